@@ -1,0 +1,46 @@
+// The program's state: the records the programs are described with, gathered in one value.
+#ifndef QUORAX_DATA_STATE_H_
+#define QUORAX_DATA_STATE_H_
+
+#include <string>
+#include <string_view>
+
+#include "data/award_record.h"
+#include "data/config_record.h"
+#include "data/edition.h"
+#include "data/rank_table.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace quorax {
+
+// Run modes.
+inline constexpr std::string_view kModeSetup = "/S";
+inline constexpr std::string_view kModeMaintenance = "/M";
+inline constexpr std::string_view kModeAward = "/A";
+inline constexpr std::string_view kModeStop = "E";
+
+// Created zeroed at start; loaded once.
+struct State {
+  std::string run_mode;
+  ConfigRecord config;
+  AwardRecord award;
+  RankTable rank_table;
+  std::string data_path;
+};
+
+// What every operation works with: the state, the console, the files, the date and the edition.
+struct Context {
+  State& state;
+  Console& console;
+  Files& files;
+  const Clock& clock;
+  const Edition& edition;
+
+  Screen& screen() { return console.screen(); }
+};
+
+}  // namespace quorax
+
+#endif  // QUORAX_DATA_STATE_H_

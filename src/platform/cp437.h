@@ -1,0 +1,23 @@
+// Code page 437, the character set of the console and of every text the programs store.
+#ifndef QUORAX_PLATFORM_CP437_H_
+#define QUORAX_PLATFORM_CP437_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorax {
+
+// The Unicode code point shown for a code page 437 byte; control bytes map to their glyphs
+// (0x01 is U+263A, 0x7F is U+2302), 0x00 to a blank.
+char32_t Cp437ToUnicode(uint8_t byte);
+// The code page 437 byte for a code point, or '?' when the code page has none.
+uint8_t UnicodeToCp437(char32_t code_point);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t code_point);
+// Code page 437 text turned into UTF-8.
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace quorax
+
+#endif  // QUORAX_PLATFORM_CP437_H_

@@ -1,0 +1,284 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quorax {
+namespace {
+
+int Errno() { return errno != 0 ? errno : EIO; }
+
+class RealReadableFile : public ReadableFile {
+ public:
+  explicit RealReadableFile(int fd) : fd_(fd) {}
+  ~RealReadableFile() override {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  int64_t Read(void* buffer, size_t size, int* error) override {
+    for (;;) {
+      ssize_t n = read(fd_, buffer, size);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      *error = Errno();
+      return -1;
+    }
+  }
+
+  int Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0 ? 0 : Errno();
+  }
+
+ private:
+  int fd_;
+};
+
+class RealWritableFile : public WritableFile {
+ public:
+  explicit RealWritableFile(int fd) : fd_(fd) {}
+  ~RealWritableFile() override {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  int Write(const void* data, size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+      ssize_t n = write(fd_, p, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Errno();
+      }
+      if (n == 0) return ENOSPC;
+      p += n;
+      size -= static_cast<size_t>(n);
+    }
+    return 0;
+  }
+
+  int WriteAt(const void* data, size_t size, int64_t offset) override {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+      ssize_t n = pwrite(fd_, p, size, offset);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Errno();
+      }
+      if (n == 0) return ENOSPC;
+      p += n;
+      size -= static_cast<size_t>(n);
+      offset += n;
+    }
+    return 0;
+  }
+
+  int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+    for (;;) {
+      ssize_t n = pread(fd_, buffer, size, offset);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      *error = Errno();
+      return -1;
+    }
+  }
+
+  int Sync() override { return fsync(fd_) == 0 ? 0 : Errno(); }
+
+  int Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0 ? 0 : Errno();
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+int RealFileSystem::Open(const std::string& path, Access access,
+                         std::unique_ptr<ReadableFile>* file) {
+  int flags = (access == Access::kReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  int fd = open(path.c_str(), flags);
+  if (fd < 0) return Errno();
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return EISDIR;
+  }
+  *file = std::make_unique<RealReadableFile>(fd);
+  return 0;
+}
+
+int RealFileSystem::CreateNew(const std::string& path, mode_t mode,
+                              std::unique_ptr<WritableFile>* file) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return Errno();
+  if (mode != 0 && fchmod(fd, mode) != 0) {
+    int error = Errno();
+    close(fd);
+    unlink(path.c_str());
+    return error;
+  }
+  *file = std::make_unique<RealWritableFile>(fd);
+  return 0;
+}
+
+int RealFileSystem::CheckWritable(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Errno();
+  close(fd);
+  return 0;
+}
+
+int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return Errno();
+  info->is_directory = S_ISDIR(st.st_mode);
+  info->size = st.st_size;
+  info->mode = st.st_mode & 07777;
+  info->uid = st.st_uid;
+  info->gid = st.st_gid;
+  return 0;
+}
+
+int RealFileSystem::Chown(const std::string& path, uid_t uid, gid_t gid) {
+  return chown(path.c_str(), uid, gid) == 0 ? 0 : Errno();
+}
+
+int RealFileSystem::Rename(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+}
+
+int RealFileSystem::Remove(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? 0 : Errno();
+}
+
+int RealFileSystem::SyncDirectory(const std::string& directory) {
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Errno();
+  int result = fsync(fd) == 0 ? 0 : Errno();
+  close(fd);
+  // Some file systems cannot sync a folder; the rename is done all the same.
+  if (result == EINVAL || result == EROFS) result = 0;
+  return result;
+}
+
+int RealFileSystem::ListDirectory(const std::string& directory, std::vector<std::string>* names) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return Errno();
+  names->clear();
+  while (struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(name);
+  }
+  closedir(dir);
+  return 0;
+}
+
+// The faulty twin: its files count their reads, writes, syncs and closes too.
+namespace {
+
+class FaultyReadableFile : public ReadableFile {
+ public:
+  FaultyReadableFile(FaultyFileSystem& fs, std::unique_ptr<ReadableFile> inner)
+      : fs_(fs), inner_(std::move(inner)) {}
+  int64_t Read(void* buffer, size_t size, int* error) override {
+    if (int fault = fs_.Tick()) {
+      *error = fault;
+      return -1;
+    }
+    return inner_->Read(buffer, size, error);
+  }
+  int Close() override {
+    int fault = fs_.Tick();
+    int result = inner_->Close();
+    return fault != 0 ? fault : result;
+  }
+
+ private:
+  FaultyFileSystem& fs_;
+  std::unique_ptr<ReadableFile> inner_;
+};
+
+class FaultyWritableFile : public WritableFile {
+ public:
+  FaultyWritableFile(FaultyFileSystem& fs, std::unique_ptr<WritableFile> inner)
+      : fs_(fs), inner_(std::move(inner)) {}
+  int Write(const void* data, size_t size) override {
+    if (int fault = fs_.Tick()) {
+      // A full disk takes part of the data before it refuses the rest.
+      if (fault == ENOSPC && size > 1) inner_->Write(data, size / 2);
+      return fault;
+    }
+    return inner_->Write(data, size);
+  }
+  int WriteAt(const void* data, size_t size, int64_t offset) override {
+    if (int fault = fs_.Tick()) return fault;
+    return inner_->WriteAt(data, size, offset);
+  }
+  int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+    if (int fault = fs_.Tick()) {
+      *error = fault;
+      return -1;
+    }
+    return inner_->ReadAt(buffer, size, offset, error);
+  }
+  int Sync() override {
+    if (int fault = fs_.Tick()) return fault;
+    return inner_->Sync();
+  }
+  int Close() override {
+    int fault = fs_.Tick();
+    int result = inner_->Close();
+    return fault != 0 ? fault : result;
+  }
+
+ private:
+  FaultyFileSystem& fs_;
+  std::unique_ptr<WritableFile> inner_;
+};
+
+}  // namespace
+
+int FaultyFileSystem::Open(const std::string& path, Access access,
+                           std::unique_ptr<ReadableFile>* file) {
+  if (int fault = Tick()) return fault;
+  std::unique_ptr<ReadableFile> inner;
+  int result = inner_.Open(path, access, &inner);
+  if (result != 0) return result;
+  *file = std::make_unique<FaultyReadableFile>(*this, std::move(inner));
+  return 0;
+}
+
+int FaultyFileSystem::CreateNew(const std::string& path, mode_t mode,
+                                std::unique_ptr<WritableFile>* file) {
+  if (int fault = Tick()) return fault;
+  std::unique_ptr<WritableFile> inner;
+  int result = inner_.CreateNew(path, mode, &inner);
+  if (result != 0) return result;
+  *file = std::make_unique<FaultyWritableFile>(*this, std::move(inner));
+  return 0;
+}
+
+int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (int fault = Tick()) return fault;
+  return inner_.Rename(from, to);
+}
+
+int FaultyFileSystem::Remove(const std::string& path) {
+  if (int fault = Tick()) return fault;
+  return inner_.Remove(path);
+}
+
+int FaultyFileSystem::SyncDirectory(const std::string& directory) {
+  if (int fault = Tick()) return fault;
+  return inner_.SyncDirectory(directory);
+}
+
+}  // namespace quorax

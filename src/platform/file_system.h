@@ -1,0 +1,122 @@
+// The host file system behind one small interface, so that tests can make any operation fail.
+#ifndef QUORAX_PLATFORM_FILE_SYSTEM_H_
+#define QUORAX_PLATFORM_FILE_SYSTEM_H_
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorax {
+
+// Every operation returns 0 or the errno of its failure; a read or write returns the errno of a
+// failure through `error`.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // Reads up to `size` bytes; returns the count read (0 at the end), or -1 with `*error` set.
+  virtual int64_t Read(void* buffer, size_t size, int* error) = 0;
+  virtual int Close() = 0;
+};
+
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // Writes all `size` bytes at the end of what was written so far, or fails.
+  virtual int Write(const void* data, size_t size) = 0;
+  // Writes all `size` bytes at `offset`, leaving the write position of Write alone.
+  virtual int WriteAt(const void* data, size_t size, int64_t offset) = 0;
+  // Reads up to `size` bytes at `offset` of what was written; returns the count or -1 with
+  // `*error` set.
+  virtual int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) = 0;
+  virtual int Sync() = 0;
+  virtual int Close() = 0;
+};
+
+struct FileInfo {
+  bool is_directory = false;
+  int64_t size = 0;
+  mode_t mode = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+class FileSystem {
+ public:
+  enum class Access { kRead, kReadWrite };
+
+  virtual ~FileSystem() = default;
+  // Opens an existing file (never a directory: that fails with EISDIR).
+  virtual int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) = 0;
+  // Creates a new file that must not exist yet, open for reading and writing, with the given
+  // permission bits (0: the default 0666 less the umask).
+  virtual int CreateNew(const std::string& path, mode_t mode,
+                        std::unique_ptr<WritableFile>* file) = 0;
+  // Opens an existing file for writing, without changing it, to learn whether it may be replaced.
+  virtual int CheckWritable(const std::string& path) = 0;
+  virtual int Stat(const std::string& path, FileInfo* info) = 0;
+  // Gives a new file the owner of the file it replaces (only possible for root; failure is fine).
+  virtual int Chown(const std::string& path, uid_t uid, gid_t gid) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  virtual int SyncDirectory(const std::string& directory) = 0;
+  virtual int ListDirectory(const std::string& directory, std::vector<std::string>* names) = 0;
+};
+
+// The file system of the host.
+class RealFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
+  int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
+  int CheckWritable(const std::string& path) override;
+  int Stat(const std::string& path, FileInfo* info) override;
+  int Chown(const std::string& path, uid_t uid, gid_t gid) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int SyncDirectory(const std::string& directory) override;
+  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override;
+};
+
+// A file system for tests that passes everything to another one, except that the operation with
+// a chosen number fails with a chosen errno. Operations are counted from 1 in the order they
+// happen: opens, creations, reads, writes, syncs, closes, renames and removals (not the look-ups
+// Stat, ListDirectory and CheckWritable).
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // Makes operation number `n` fail with `error` (0 turns the fault off).
+  void FailOperation(int64_t n, int error) {
+    fail_at_ = n;
+    error_ = error;
+  }
+  int64_t operation_count() const { return count_; }
+  // Counts one operation; returns the errno it must fail with, or 0.
+  int Tick() { return ++count_ == fail_at_ ? error_ : 0; }
+
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
+  int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
+  int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
+  int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
+  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
+    return inner_.Chown(path, uid, gid);
+  }
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int SyncDirectory(const std::string& directory) override;
+  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
+    return inner_.ListDirectory(directory, names);
+  }
+
+ private:
+  FileSystem& inner_;
+  int64_t count_ = 0;
+  int64_t fail_at_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace quorax
+
+#endif  // QUORAX_PLATFORM_FILE_SYSTEM_H_

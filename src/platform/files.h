@@ -1,0 +1,139 @@
+// File access of the programs: DOS names, whole records, and files written anew atomically.
+#ifndef QUORAX_PLATFORM_FILES_H_
+#define QUORAX_PLATFORM_FILES_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+#include "platform/file_system.h"
+
+namespace quorax {
+
+class Files;
+
+// Reads a file of fixed-size records in order, in large blocks.
+class RecordReader {
+ public:
+  RecordReader(std::string name, std::unique_ptr<ReadableFile> file, size_t record_size);
+  ~RecordReader();
+
+  // Reads the next record into `record` (record_size bytes); false at the end of the file.
+  // A file that ends inside a record, or a read that fails, stops with runtime error 100.
+  bool Next(uint8_t* record);
+  void Close();
+
+ private:
+  bool Fill();
+
+  std::string name_;
+  std::unique_ptr<ReadableFile> file_;
+  size_t record_size_;
+  std::string buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool at_end_ = false;
+};
+
+// A file written anew: the bytes go to a temporary file in the target's folder, which replaces
+// the target only at Commit, after it was flushed and synced. Until then the old file stays as it
+// was; a PendingFile destroyed before Commit removes its temporary file.
+class PendingFile {
+ public:
+  PendingFile(Files& files, std::string name, std::string target, std::string temp,
+              std::unique_ptr<WritableFile> file, bool keep_owner, uid_t uid, gid_t gid);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Appends bytes (buffered). A failed write stops with runtime error 101.
+  void Write(std::string_view bytes);
+  // Writes bytes at `offset` of the file written so far (earlier Writes included).
+  void WriteAt(std::string_view bytes, int64_t offset);
+  // Reads `size` bytes at `offset` of the file written so far.
+  std::string ReadAt(int64_t offset, size_t size);
+  // Flushes and syncs what was written, keeping the file open.
+  void Sync();
+  // Flushes, syncs and closes the temporary file.
+  void Finish();
+  // Replaces the target by the finished temporary file and syncs the folder.
+  void Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Discard();
+
+  const std::string& name() const { return name_; }
+  const std::string& target_path() const { return target_; }
+  const std::string& temp_path() const { return temp_; }
+  int64_t size() const { return written_; }
+
+ private:
+  void Flush();
+  [[noreturn]] void FailWrite(int error);
+
+  Files& files_;
+  std::string name_;
+  std::string target_;
+  std::string temp_;
+  std::unique_ptr<WritableFile> file_;
+  bool keep_owner_;
+  uid_t uid_;
+  gid_t gid_;
+  std::string buffer_;
+  int64_t written_ = 0;
+  int temp_slot_ = -1;
+  bool synced_ = false;
+  bool finished_ = false;
+  bool committed_ = false;  // also set once discarded: nothing is left to do
+};
+
+// The programs' file layer. Names are DOS names: a drive letter maps to the host folder named by
+// QUORAX_DRIVE_<letter>, backslashes separate folders, and every part of a name matches without
+// regard to case. Failures stop the program with a RunError naming the file.
+class Files {
+ public:
+  Files(FileSystem& fs, const Environment& env) : fs_(fs), env_(env) {}
+
+  // The host path of a DOS name. Stops with runtime error 3 when a drive letter has no mapping.
+  std::string HostPath(std::string_view name) const;
+  // True when the file can be opened for reading and writing; nothing is reported.
+  bool FileExists(std::string_view name);
+  // Opens the file, reads exactly `size` bytes from its start and closes it; a shorter file stops
+  // with runtime error 100.
+  std::string ReadRecord(std::string_view name, size_t size, FileSystem::Access access);
+  // Reads the whole file.
+  std::string ReadAll(std::string_view name, FileSystem::Access access);
+  // Opens a file of `record_size`-byte records for reading in order.
+  std::unique_ptr<RecordReader> OpenRecords(std::string_view name, size_t record_size,
+                                            FileSystem::Access access);
+  // Starts writing `name` anew. A target that exists but may not be written (read-only, a
+  // folder) stops with runtime error 5 before anything is written.
+  std::unique_ptr<PendingFile> CreatePending(std::string_view name);
+  // Writes `bytes` as the whole new content of `name`, replacing it atomically.
+  void WriteNew(std::string_view name, std::string_view bytes);
+  // Copies `from` to `to` (replacing `to` atomically) and checks that the copy holds exactly the
+  // bytes of `from`; when it does not, stops with runtime error 101 and leaves `to` as it was.
+  void CopyChecked(std::string_view from, std::string_view to);
+
+  FileSystem& fs() { return fs_; }
+
+  // Stops with the runtime error for a failed operation on `name`.
+  [[noreturn]] void FailOpen(std::string_view name, const std::string& host, int error) const;
+  [[noreturn]] void FailCreate(std::string_view name, const std::string& host, int error) const;
+  [[noreturn]] static void FailRead(std::string_view name, int error);
+  [[noreturn]] static void FailWrite(std::string_view name, int error);
+  [[noreturn]] static void FailShortRead(std::string_view name);
+
+ private:
+  std::unique_ptr<ReadableFile> OpenFile(std::string_view name, FileSystem::Access access,
+                                         std::string* host);
+
+  FileSystem& fs_;
+  const Environment& env_;
+  int temp_counter_ = 0;
+};
+
+}  // namespace quorax
+
+#endif  // QUORAX_PLATFORM_FILES_H_

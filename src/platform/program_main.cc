@@ -1,0 +1,53 @@
+#include "platform/program_main.h"
+
+#include <new>
+
+#include "platform/run_error.h"
+
+namespace quorax {
+namespace {
+
+// Writes the stop report on its own row, below what the program wrote last.
+void ShowOnScreen(Screen& screen, const std::string& message) {
+  if (screen.WhereX() != 1) screen.LineEnd();
+  screen.SetColor(7);
+  screen.WriteLine(message);
+}
+
+int Stop(Console& console, const std::string& program, int status, const std::string& message) {
+  ShowOnScreen(console.screen(), message);
+  console.ReportError(program + ": " + message);
+  console.Finish();
+  return status;
+}
+
+}  // namespace
+
+int RunOnConsole(Console& console, const std::string& program,
+                 const std::function<void(Console&)>& body) {
+  try {
+    body(console);
+  } catch (const RunError& error) {
+    return Stop(console, program, error.code(),
+                "Runtime error " + std::to_string(error.code()) + ": " + error.detail());
+  } catch (const InputEnded&) {
+    return Stop(console, program, kExitInputEnded,
+                "Input ended while the program waited for a key; nothing more was saved.");
+  } catch (const std::bad_alloc&) {
+    return Stop(console, program, kErrorHeapOverflow,
+                "Runtime error " + std::to_string(kErrorHeapOverflow) + ": out of memory");
+  } catch (const std::exception& error) {
+    return Stop(
+        console, program, kErrorInternal,
+        "Runtime error " + std::to_string(kErrorInternal) + ": internal error: " + error.what());
+  }
+  console.Finish();
+  return 0;
+}
+
+int RunConsoleProgram(const std::string& program, const std::function<void(Console&)>& body) {
+  std::unique_ptr<Console> console = MakeSystemConsole();
+  return RunOnConsole(*console, program, body);
+}
+
+}  // namespace quorax

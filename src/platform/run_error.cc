@@ -1,0 +1,14 @@
+#include "platform/run_error.h"
+
+#include <utility>
+
+namespace quorax {
+
+RunError::RunError(int code, std::string detail)
+    : std::runtime_error("Runtime error " + std::to_string(code) + ": " + detail),
+      code_(code),
+      detail_(std::move(detail)) {}
+
+InputEnded::InputEnded() : std::runtime_error("input ended while waiting for a key") {}
+
+}  // namespace quorax

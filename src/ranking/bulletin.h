@@ -1,0 +1,41 @@
+// The ANSI bulletin of the top users, written at the end of every ranking run.
+#ifndef QUORAX_RANKING_BULLETIN_H_
+#define QUORAX_RANKING_BULLETIN_H_
+
+#include <cstdint>
+#include <string>
+
+#include "data/state.h"
+#include "ranking/top_list.h"
+
+namespace quorax {
+
+// The ANSI parameters of a colour: "0;3x" for colours 0 to 7, "1;3x" for 8 to 15. A colour above
+// 15 counts by its low four bits.
+std::string ColorToSgr(uint8_t color);
+
+// The five colour strings of the bulletin.
+struct BulletinColors {
+  std::string border_sgr;
+  std::string user_sgr;
+  std::string points_sgr;
+  std::string rank_sgr;
+  std::string rank_name_sgr;
+};
+
+// The colour strings of the configuration's five bulletin colours.
+BulletinColors BuildBulletinColors(const ConfigRecord& config);
+
+// Writes the bulletin file named by the configuration: the award variant when the run mode is
+// "/A", the plain one otherwise, with the first `count` entries of `list` (0 to 15).
+// `contest_restarted` tells that this run's countdown restarted the contest, which the award
+// subtitle's day count needs.
+void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted);
+
+// The bytes of the bulletin, as WriteAnsiBulletin writes them.
+std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,
+                              bool contest_restarted, const Date& today);
+
+}  // namespace quorax
+
+#endif  // QUORAX_RANKING_BULLETIN_H_

@@ -1,0 +1,8 @@
+#include "setup/award_editor.h"
+
+namespace quorax {
+
+void EditAwards(Context& /*ctx*/) {}
+void ShowAwardScreen(Context& /*ctx*/, const AwardRecord& /*award*/) {}
+
+}  // namespace quorax

@@ -1,0 +1,64 @@
+#include "shell/config_files.h"
+
+#include <string>
+
+#include "data/endian.h"
+
+namespace quorax {
+
+void CreateDefaultConfig(Context& ctx) {
+  ctx.state.config = ConfigRecord::Defaults();
+  auto bytes = ctx.state.config.Encode();
+  ctx.files.WriteNew("QUORAX.CFG", CharView(bytes.data(), bytes.size()));
+  LoadRankTable(ctx, ctx.state.config);
+}
+
+void CreateDefaultAwards(Context& ctx) {
+  ctx.state.award = AwardRecord::Defaults();
+  auto bytes = ctx.state.award.Encode();
+  ctx.files.WriteNew("QUORAX.AWD", CharView(bytes.data(), bytes.size()));
+}
+
+void LoadConfigFiles(Context& ctx) {
+  Screen& screen = ctx.screen();
+  State& state = ctx.state;
+
+  if (ctx.files.FileExists("QUORAX.CFG")) {
+    screen.GotoXY(24, 6);
+    screen.WriteLine("Reading configuration Files");
+    std::string bytes =
+        ctx.files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
+    state.config = ConfigRecord::Decode(ByteData(bytes));
+    LoadRankTable(ctx, state.config);
+  } else if (state.run_mode == kModeMaintenance) {
+    screen.GotoXY(25, 10);
+    screen.SetColor(14);
+    screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
+    state.run_mode = kModeStop;
+  } else {
+    screen.GotoXY(23, 6);
+    screen.SetColor(14);
+    screen.WriteLine("Creating new Configuration File");
+    CreateDefaultConfig(ctx);
+  }
+
+  if (ctx.files.FileExists("QUORAX.AWD")) {
+    screen.GotoXY(24, 6);
+    screen.WriteLine("Reading Awards Configuration File");
+    std::string bytes =
+        ctx.files.ReadRecord("QUORAX.AWD", AwardRecord::kSize, FileSystem::Access::kReadWrite);
+    state.award = AwardRecord::Decode(ByteData(bytes));
+  } else if (state.run_mode == kModeAward) {
+    screen.GotoXY(25, 10);
+    screen.SetColor(14);
+    screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
+    state.run_mode = kModeStop;
+  } else {
+    screen.GotoXY(23, 6);
+    screen.SetColor(14);
+    screen.WriteLine("Creating new Awards Configuration File");
+    CreateDefaultAwards(ctx);
+  }
+}
+
+}  // namespace quorax

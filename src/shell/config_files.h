@@ -1,0 +1,19 @@
+// Loading, or creating with defaults, the settings files QUORAX.CFG and QUORAX.AWD.
+#ifndef QUORAX_SHELL_CONFIG_FILES_H_
+#define QUORAX_SHELL_CONFIG_FILES_H_
+
+#include "data/state.h"
+
+namespace quorax {
+
+// Reads QUORAX.CFG (with the rank table) and QUORAX.AWD, or creates them with defaults where the
+// run mode allows; a file the mode needs and lacks sets the run mode to "E".
+void LoadConfigFiles(Context& ctx);
+// Creates QUORAX.CFG with the default settings, keeps them in the state and loads the rank table.
+void CreateDefaultConfig(Context& ctx);
+// Sets the contest settings to their defaults and creates QUORAX.AWD holding them.
+void CreateDefaultAwards(Context& ctx);
+
+}  // namespace quorax
+
+#endif  // QUORAX_SHELL_CONFIG_FILES_H_

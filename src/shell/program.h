@@ -1,0 +1,30 @@
+// The start of the ranking program: banner, run mode, settings files, the mode's work.
+#ifndef QUORAX_SHELL_PROGRAM_H_
+#define QUORAX_SHELL_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+#include "data/edition.h"
+#include "data/state.h"
+
+namespace quorax {
+
+// One start, one job: banner, run mode from `args` (the parameters after the program name),
+// settings files, then the mode's work.
+void RunProgram(Context& ctx, const std::vector<std::string>& args);
+// Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
+// (column 15, row 3, colour 11).
+void ShowBanner(Context& ctx);
+// Sets the run mode from the first parameter and writes the mode message at column 22, row 5.
+void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
+// Runs the work of the run mode.
+void RunSelectedMode(Context& ctx);
+
+// The whole program of one edition on the system's console, files and clock; returns the exit
+// status.
+int QuoraxMain(int argc, char** argv, const Edition& edition);
+
+}  // namespace quorax
+
+#endif  // QUORAX_SHELL_PROGRAM_H_

@@ -1,0 +1,7 @@
+// quorax-fp: the ranking program, file-points edition.
+#include "data/edition.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  return quorax::QuoraxMain(argc, argv, quorax::FilePointsEdition());
+}

@@ -1,0 +1,1 @@
+// Tools of our own that make sample data.

@@ -1,0 +1,191 @@
+// The built programs started headless in temporary folders: screens, files and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::Hex;
+using testing::ListDir;
+using testing::ReadBytes;
+using testing::RunBuiltProgram;
+using testing::ScreenRow;
+using testing::TempDir;
+using testing::WriteBytes;
+
+const char kTitle22[] = "QUORAX Version 2.2 User Ranking Utility for Renegade";
+const char kTitle20[] = "QUORAX Version 2.0 User Ranking Utility for Renegade";
+
+std::string DefaultConfig() {
+  std::string cfg = "\x0aQUORAX.RNK" + std::string(3, '\0');
+  cfg +=
+      "\x0c"
+      "C:\\RENEGADE\\" +
+      std::string(23, '\0');
+  cfg += Hex("81 00 00 00 00 00 81 00 00 00 00 00 89 00 00 00 00 7A");
+  cfg += std::string(18, '\0');
+  cfg += Hex("FA FA 00 00 00 00 00 00 00 03 00 0A 00");
+  cfg +=
+      "\x1c"
+      "C:\\RENEGADE\\MISC\\QUORAXS.ANS" +
+      std::string(7, '\0');
+  cfg += Hex("01 0E 0A 0D 0B 0F");
+  return cfg;
+}
+
+TEST(StartupE2eTest, BothEditionsStartInAnEmptyFolderAndCreateTheSettingsFiles) {
+  for (const auto& [program, title] :
+       {std::pair{"quorax", kTitle22}, std::pair{"quorax-fp", kTitle20}}) {
+    TempDir dir;
+    auto result = RunBuiltProgram(program, {}, dir.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ScreenRow(result.out, 1), std::string(14, ' ') + title);
+    EXPECT_EQ(ScreenRow(result.out, 5).substr(21), "Setup and Editing Mode Selected.");
+    EXPECT_EQ(ScreenRow(result.out, 6).substr(22, 38), "Creating new Awards Configuration File");
+    EXPECT_EQ(ScreenRow(result.out, 8).substr(21), "Creating Rankings Configuration File");
+    EXPECT_EQ(ListDir(dir.path()),
+              (std::vector<std::string>{"QUORAX.AWD", "QUORAX.CFG", "QUORAX.RNK"}));
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig());
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("00 00 7F 00 00 00 00 00 00 00 01"));
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.RNK")).size(), 48u);
+    EXPECT_TRUE(result.err.empty()) << result.err;
+  }
+}
+
+TEST(StartupE2eTest, MaintenanceModeInAnEmptyFolderRefusesAndCreatesOnlyTheAwardFile) {
+  TempDir dir;
+  auto result = RunBuiltProgram("quorax", {"/m", "ignored"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ScreenRow(result.out, 5).substr(21), "User Maintenance Mode Activated!!");
+  EXPECT_EQ(ScreenRow(result.out, 10).substr(24), "CONFIGURATION FILE NOT FOUND.");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"QUORAX.AWD"}));
+}
+
+TEST(StartupE2eTest, AwardModeInAnEmptyFolderCreatesTheConfigurationAndRefuses) {
+  TempDir dir;
+  auto result = RunBuiltProgram("quorax", {"/A"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ScreenRow(result.out, 10).substr(24), "CONFIGURATION FILE NOT FOUND.");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"QUORAX.CFG", "QUORAX.RNK"}));
+}
+
+TEST(StartupE2eTest, AnInvalidParameterEndsAtOnceWithStatusZero) {
+  TempDir dir;
+  auto result = RunBuiltProgram("quorax", {"/S"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ScreenRow(result.out, 5).substr(21), "Invalid Command Line Parameter Specified");
+  EXPECT_EQ(ScreenRow(result.out, 6), "");
+  EXPECT_TRUE(ListDir(dir.path()).empty());
+}
+
+TEST(StartupE2eTest, BrokenSettingsFilesStopWithTheirRuntimeError) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> make;
+    int status;
+  };
+  const Case cases[] = {
+      {"release 1.0 configuration",
+       [](const TempDir& d) { WriteBytes(d.File("QUORAX.CFG"), std::string(136, '\0')); }, 100},
+      {"short award file",
+       [](const TempDir& d) {
+         WriteBytes(d.File("QUORAX.CFG"), DefaultConfig());
+         WriteBytes(d.File("QUORAX.AWD"), "ab");
+       },
+       100},
+      {"rank file cut inside a record",
+       [](const TempDir& d) {
+         WriteBytes(d.File("QUORAX.CFG"), DefaultConfig());
+         WriteBytes(d.File("quorax.rnk"), std::string(50, '\0'));
+       },
+       100},
+      {"rank file of 101 ranks",
+       [](const TempDir& d) {
+         WriteBytes(d.File("QUORAX.CFG"), DefaultConfig());
+         WriteBytes(d.File("QUORAX.RNK"), std::string(48 * 101, '\x01'));
+       },
+       201},
+      {"folder in place of the configuration",
+       [](const TempDir& d) { mkdir(d.File("QUORAX.CFG").c_str(), 0755); }, 5},
+      {"folder in place of the rank file",
+       [](const TempDir& d) {
+         WriteBytes(d.File("QUORAX.CFG"), DefaultConfig());
+         mkdir(d.File("QUORAX.RNK").c_str(), 0755);
+       },
+       5},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.make(dir);
+    std::vector<std::string> before = ListDir(dir.path());
+    auto result = RunBuiltProgram("quorax", {}, dir.path());
+    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out << result.err;
+    std::string report = "Runtime error " + std::to_string(c.status);
+    EXPECT_NE(result.out.find(report), std::string::npos) << c.what << "\n" << result.out;
+    EXPECT_NE(result.err.find(report), std::string::npos) << c.what << "\n" << result.err;
+    // Nothing half-written is left: at most the files the start created before the stop.
+    for (const std::string& name : ListDir(dir.path())) {
+      EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << c.what << ": " << name;
+    }
+  }
+}
+
+// Read-only files only refuse writing to users other than root: run the program as nobody.
+TEST(StartupE2eTest, AReadOnlyConfigurationCountsAsMissingAndCannotBeReplaced) {
+  TempDir dir;
+  chmod(dir.path().c_str(), 0777);
+  WriteBytes(dir.File("QUORAX.CFG"), DefaultConfig());
+  chmod(dir.File("QUORAX.CFG").c_str(), 0444);
+  std::string program = testing::BuiltProgram("quorax");
+  std::vector<std::string> args;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+    args = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
+    program = "/usr/bin/setpriv";
+  }
+  auto result = RunBuiltProgram(program, args, dir.path());
+  EXPECT_EQ(result.status, 5) << result.out << result.err;
+  EXPECT_EQ(ScreenRow(result.out, 6).substr(22, 31), "Creating new Configuration File");
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig());
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"QUORAX.CFG"}));
+}
+
+TEST(ConverterE2eTest, ConvertsARelease10Configuration) {
+  TempDir dir;
+  std::string old = DefaultConfig().substr(0, 136);
+  WriteBytes(dir.File("QUORAX.CFG"), old);
+  auto result = RunBuiltProgram("qxupd", {}, dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ScreenRow(result.out, 1).substr(14),
+            "QXUPD Data File Converter from QUORAX 1.0 to 1.1");
+  EXPECT_EQ(ScreenRow(result.out, 15).substr(14),
+            "Conversion Sucessful.  Enjoy using QUORAX 1.1 !!!");
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig());
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.100")), old);
+  // The converted file is what the ranking program reads.
+  auto start = RunBuiltProgram("quorax", {"/M"}, dir.path());
+  EXPECT_EQ(start.status, 0) << start.out;
+  EXPECT_EQ(ScreenRow(start.out, 8).substr(21), "Creating Rankings Configuration File");
+  EXPECT_EQ(ScreenRow(start.out, 10), "");
+}
+
+TEST(ConverterE2eTest, MissingOrShortConfiguration) {
+  TempDir empty;
+  auto result = RunBuiltProgram("qxupd", {}, empty.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ScreenRow(result.out, 15).substr(14),
+            "QUORAX.CFG not found.   Conversion did not occur");
+  EXPECT_TRUE(ListDir(empty.path()).empty());
+
+  TempDir shorter;
+  WriteBytes(shorter.File("QUORAX.CFG"), std::string(20, 'x'));
+  result = RunBuiltProgram("qxupd", {}, shorter.path());
+  EXPECT_EQ(result.status, 100);
+  EXPECT_EQ(ReadBytes(shorter.File("QUORAX.CFG")), std::string(20, 'x'));
+}
+
+}  // namespace
+}  // namespace quorax

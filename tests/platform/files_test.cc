@@ -1,0 +1,214 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/run_error.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::Hex;
+using testing::ListDir;
+using testing::PathExists;
+using testing::ReadBytes;
+using testing::ScopedChdir;
+using testing::TempDir;
+using testing::WriteBytes;
+
+int ErrorCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest() : chdir_(dir_.path()), files_(fs_, env_) {
+    env_.Set("QUORAX_DRIVE_C", dir_.File("drive-c"));
+    mkdir(dir_.File("drive-c").c_str(), 0755);
+  }
+
+  TempDir dir_;
+  ScopedChdir chdir_;
+  RealFileSystem fs_;
+  MapEnvironment env_;
+  Files files_;
+};
+
+TEST_F(FilesTest, DosNamesMapDrivesAndMatchWithoutRegardToCase) {
+  mkdir(dir_.File("drive-c/Renegade").c_str(), 0755);
+  mkdir(dir_.File("drive-c/Renegade/data").c_str(), 0755);
+  WriteBytes(dir_.File("drive-c/Renegade/data/Users.Dat"), "x");
+  EXPECT_EQ(files_.HostPath("C:\\RENEGADE\\DATA\\USERS.DAT"),
+            dir_.File("drive-c/Renegade/data/Users.Dat"));
+  EXPECT_EQ(files_.HostPath("c:\\renegade\\DATA\\"), dir_.File("drive-c/Renegade/data/"));
+  // A new name keeps its spelling; a missing folder stops the look-up there.
+  EXPECT_EQ(files_.HostPath("C:\\RENEGADE\\NEW.TXT"), dir_.File("drive-c/Renegade/NEW.TXT"));
+  EXPECT_EQ(files_.HostPath("C:\\NOPE\\X"), dir_.File("drive-c/NOPE/X"));
+  // Names without a drive are relative, host absolute paths stand as they are.
+  WriteBytes(dir_.File("quorax.cfg"), "x");
+  EXPECT_EQ(files_.HostPath("QUORAX.CFG"), "quorax.cfg");
+  EXPECT_EQ(files_.HostPath(dir_.File("Drive-C/RENEGADE/")), dir_.File("drive-c/Renegade/"));
+}
+
+TEST_F(FilesTest, ADriveWithoutMappingNamesTheVariableToSet) {
+  try {
+    files_.HostPath("D:\\BBS\\RENEGADE.DAT");
+    FAIL();
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), 3);
+    EXPECT_NE(error.detail().find("QUORAX_DRIVE_D"), std::string::npos) << error.detail();
+  }
+  EXPECT_FALSE(files_.FileExists("D:\\BBS\\RENEGADE.DAT"));
+}
+
+TEST_F(FilesTest, FileExistsOnlyForFilesThatOpenForReadingAndWriting) {
+  WriteBytes(dir_.File("QUORAX.CFG"), "x");
+  mkdir(dir_.File("QUORAX.AWD").c_str(), 0755);
+  EXPECT_TRUE(files_.FileExists("QUORAX.CFG"));
+  EXPECT_TRUE(files_.FileExists("quorax.cfg"));
+  EXPECT_FALSE(files_.FileExists("QUORAX.AWD"));  // a folder
+  EXPECT_FALSE(files_.FileExists("MISSING.RNK"));
+  EXPECT_FALSE(files_.FileExists("NOFOLDER\\X.RNK"));
+  EXPECT_FALSE(files_.FileExists(""));
+}
+
+TEST_F(FilesTest, ReadFailuresCarryTheirErrorNumbers) {
+  WriteBytes(dir_.File("SHORT.CFG"), std::string(136, 'a'));
+  mkdir(dir_.File("ADIR").c_str(), 0755);
+  auto read = [&](const char* name) {
+    return ErrorCodeOf([&] { files_.ReadRecord(name, 141, FileSystem::Access::kReadWrite); });
+  };
+  EXPECT_EQ(read("SHORT.CFG"), 100);
+  EXPECT_EQ(read("MISSING.CFG"), 2);
+  EXPECT_EQ(read("NOFOLDER\\MISSING.CFG"), 3);
+  EXPECT_EQ(read("ADIR"), 5);
+  WriteBytes(dir_.File("LONG.CFG"), std::string(141, 'b') + "tail");
+  EXPECT_EQ(files_.ReadRecord("long.cfg", 141, FileSystem::Access::kRead), std::string(141, 'b'));
+}
+
+TEST_F(FilesTest, RecordReaderStreamsWholeRecordsAndStopsOnAPartialOne) {
+  std::string data;
+  for (int i = 0; i < 5000; ++i) data += std::string(1567, static_cast<char>(i % 251));
+  WriteBytes(dir_.File("USERS.RNK"), data + "xyz");
+  auto reader = files_.OpenRecords("USERS.RNK", 1567, FileSystem::Access::kRead);
+  std::string record(1567, '\0');
+  int count = 0;
+  EXPECT_EQ(ErrorCodeOf([&] {
+              while (reader->Next(reinterpret_cast<uint8_t*>(record.data()))) {
+                ASSERT_EQ(record, std::string(1567, static_cast<char>(count % 251)));
+                ++count;
+              }
+            }),
+            100);
+  EXPECT_EQ(count, 5000);
+}
+
+TEST_F(FilesTest, WriteNewReplacesTheFileAndKeepsItsPermissions) {
+  WriteBytes(dir_.File("QUORAX.CFG"), "old");
+  chmod(dir_.File("QUORAX.CFG").c_str(), 0640);
+  files_.WriteNew("quorax.cfg", "new bytes");
+  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.CFG")), "new bytes");
+  struct stat st;
+  ASSERT_EQ(stat(dir_.File("QUORAX.CFG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"QUORAX.CFG", "drive-c"}));
+}
+
+TEST_F(FilesTest, WriteNewRefusesFoldersAndMissingPaths) {
+  mkdir(dir_.File("QUORAX.AWD").c_str(), 0755);
+  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("QUORAX.AWD", "x"); }), 5);
+  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("NOFOLDER\\QUORAX.AWD", "x"); }), 3);
+  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("E:\\QUORAX.AWD", "x"); }), 3);
+}
+
+// Every operation of a replacement, made to fail in turn, leaves the old file whole and no
+// temporary file behind.
+TEST_F(FilesTest, AFailureAtAnyStepOfAReplacementLeavesTheOldFileWhole) {
+  WriteBytes(dir_.File("QUORAX.RNK"), "old ranks");
+  FaultyFileSystem faulty(fs_);
+  Files files(faulty, env_);
+  files.WriteNew("QUORAX.RNK", "probe");
+  int64_t operations = faulty.operation_count();
+  ASSERT_GE(operations, 5);  // create, write, sync, close, rename (and the folder sync)
+  WriteBytes(dir_.File("QUORAX.RNK"), "old ranks");
+  for (int error : {ENOSPC, EIO}) {
+    for (int64_t n = 1; n <= operations; ++n) {
+      FaultyFileSystem fail(fs_);
+      fail.FailOperation(n, error);
+      Files failing(fail, env_);
+      int code = ErrorCodeOf([&] { failing.WriteNew("QUORAX.RNK", std::string(300000, 'n')); });
+      EXPECT_NE(code, 0) << "operation " << n;
+      std::string now = ReadBytes(dir_.File("QUORAX.RNK"));
+      if (n < operations) {
+        EXPECT_EQ(now, "old ranks") << "operation " << n;
+      } else {
+        // The folder sync comes after the rename: the new file is in place, the failure told.
+        EXPECT_EQ(now, std::string(300000, 'n'));
+        WriteBytes(dir_.File("QUORAX.RNK"), "old ranks");
+      }
+      EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"QUORAX.RNK", "drive-c"}))
+          << "operation " << n;
+    }
+  }
+}
+
+TEST_F(FilesTest, CopyCheckedCopiesByteForByte) {
+  std::string data = Hex("00 01 FF 1A 0D 0A") + std::string(3000000, 'u');
+  WriteBytes(dir_.File("drive-c/USERS.DAT"), data);
+  files_.CopyChecked("C:\\USERS.DAT", "C:\\USERS.RNK");
+  EXPECT_EQ(ReadBytes(dir_.File("drive-c/USERS.RNK")), data);
+  EXPECT_EQ(ErrorCodeOf([&] { files_.CopyChecked("C:\\NONE.DAT", "C:\\NONE.RNK"); }), 2);
+  EXPECT_FALSE(PathExists(dir_.File("drive-c/NONE.RNK")));
+}
+
+// A source that changes while it is copied: the copy is refused and the old target stays.
+class ChangingFileSystem : public RealFileSystem {
+ public:
+  explicit ChangingFileSystem(std::string path) : path_(std::move(path)) {}
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    if (path == path_ && ++opens_ == 2) WriteBytes(path_, "changed meanwhile");
+    return RealFileSystem::Open(path, access, file);
+  }
+
+ private:
+  std::string path_;
+  int opens_ = 0;
+};
+
+TEST_F(FilesTest, CopyCheckedRefusesACopyThatDiffersFromItsSource) {
+  WriteBytes(dir_.File("QUORAX.CFG"), "current settings");
+  WriteBytes(dir_.File("QUORAX.100"), "stale backup");
+  ChangingFileSystem changing("QUORAX.CFG");
+  Files files(changing, env_);
+  EXPECT_EQ(ErrorCodeOf([&] { files.CopyChecked("QUORAX.CFG", "QUORAX.100"); }), 101);
+  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), "stale backup");
+  EXPECT_EQ(ListDir(dir_.path()),
+            (std::vector<std::string>{"QUORAX.100", "QUORAX.CFG", "drive-c"}));
+}
+
+TEST_F(FilesTest, PendingFileIsInvisibleUntilCommitAndGoneWhenDropped) {
+  WriteBytes(dir_.File("USERS.DAT"), "old");
+  {
+    auto pending = files_.CreatePending("USERS.DAT");
+    pending->Write("0123456789");
+    pending->WriteAt("AB", 2);
+    EXPECT_EQ(pending->ReadAt(0, 10), "01AB456789");
+    EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), "old");
+  }
+  EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"USERS.DAT", "drive-c"}));
+  auto pending = files_.CreatePending("USERS.DAT");
+  pending->Write("new");
+  pending->Commit();
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), "new");
+}
+
+}  // namespace
+}  // namespace quorax
