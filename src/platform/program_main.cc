@@ -7,9 +7,25 @@
 namespace quorax {
 namespace {
 
-// Writes the stop report on its own row, below what the program wrote last.
+// Writes the stop report below everything the window shows, so that it hides none of the
+// messages before it; a full window scrolls up to make room.
 void ShowOnScreen(Screen& screen, const std::string& message) {
-  if (screen.WhereX() != 1) screen.LineEnd();
+  int last_used = 0;
+  for (int y = screen.WindowTop(); y <= screen.WindowBottom(); ++y) {
+    for (int x = screen.WindowLeft(); x <= screen.WindowRight(); ++x) {
+      if (screen.At(x, y).ch != ' ') {
+        last_used = y - screen.WindowTop() + 1;
+        break;
+      }
+    }
+  }
+  int height = screen.WindowBottom() - screen.WindowTop() + 1;
+  if (last_used < height) {
+    screen.GotoXY(1, last_used + 1);
+  } else {
+    screen.GotoXY(1, height);
+    screen.LineEnd();
+  }
   screen.SetColor(7);
   screen.WriteLine(message);
 }

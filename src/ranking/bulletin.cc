@@ -1,17 +1,166 @@
 #include "ranking/bulletin.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace quorax {
 
-std::string ColorToSgr(uint8_t /*color*/) { return ""; }
+namespace {
 
-BulletinColors BuildBulletinColors(const ConfigRecord& /*config*/) { return {}; }
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kUserNameCapacity = 36;
+constexpr size_t kRankTextCapacity = 25;
 
-void WriteAnsiBulletin(Context& /*ctx*/, const TopList& /*list*/, int /*count*/,
-                       bool /*contest_restarted*/) {}
+// Code page 437 box pieces of the frame.
+constexpr char kVertical = static_cast<char>(0xBA);
+constexpr char kHorizontal = static_cast<char>(0xCD);
+constexpr char kTopLeft = static_cast<char>(0xC9);
+constexpr char kTopRight = static_cast<char>(0xBB);
+constexpr char kBottomLeft = static_cast<char>(0xC8);
+constexpr char kBottomRight = static_cast<char>(0xBC);
+constexpr char kTeeDown = static_cast<char>(0xCB);
+constexpr char kTeeUp = static_cast<char>(0xCA);
+constexpr char kTeeRight = static_cast<char>(0xCC);
+constexpr char kTeeLeft = static_cast<char>(0xB9);
+constexpr char kCross = static_cast<char>(0xCE);
 
-std::string BuildAnsiBulletin(const Context& /*ctx*/, const TopList& /*list*/, int /*count*/,
-                              bool /*contest_restarted*/, const Date& /*today*/) {
-  return "";
+// Widths of the four columns between the vertical lines: place, name, rank, points.
+constexpr std::array<size_t, 4> kColumnWidths = {5, 35, 26, 6};
+
+// The console message while the bulletin is written.
+constexpr int kMessageColumn = 25;
+constexpr int kMessageRow = 17;
+constexpr int kMessageColor = 12;
+
+// The escape sequence that selects the colour of an ANSI parameter text.
+std::string Sgr(const std::string& params) { return "\x1b[" + params + "m"; }
+
+// A frame line: the left piece, the four columns of double lines parted by `tee`, the right
+// piece.
+std::string FrameLine(char left, char tee, char right) {
+  std::string line(1, left);
+  for (size_t i = 0; i < kColumnWidths.size(); ++i) {
+    if (i > 0) line += tee;
+    line.append(kColumnWidths[i], kHorizontal);
+  }
+  line += right;
+  return line;
+}
+
+// A text of user data cut to its capacity, with every control byte written as '?' so that no
+// caller's terminal receives escape sequences from it. Bytes from 0x80 up are code page 437
+// characters and stay.
+std::string SafeText(const std::string& text, size_t capacity) {
+  std::string safe = text.substr(0, capacity);
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return safe;
+}
+
+// The day count of the award subtitle. After a restart the countdown has already set the days
+// left to a full new period, so the finished period's length is shown; with no contest set up
+// the difference means nothing and 0 is shown.
+int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
+  const int days = award.contest_days - award.days_left;
+  if (days >= 0) return days;
+  return contest_restarted ? award.contest_days + 1 : 0;
+}
+
+// The four file lines of entry `i` of the list, drawn on screen row i + 7.
+std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& colors) {
+  const std::string row = std::to_string(i + 7);
+  const std::string border = Sgr(colors.border_sgr);
+  std::string out;
+  out += kVertical + Sgr(colors.rank_sgr) + std::to_string(i) + ".\x1b[" + row + ";7H" + border +
+         kVertical + Sgr(colors.user_sgr) + SafeText(entry.user_name, kUserNameCapacity) + "\x1b[s";
+  out += kLineEnd;
+  out += "\x1b[u\x1b[" + row + ";43H\x1b[s";
+  out += kLineEnd;
+  out += "\x1b[u" + border + kVertical + Sgr(colors.rank_name_sgr) +
+         SafeText(entry.rank_text, kRankTextCapacity) + "\x1b[" + row + ";70H" + border +
+         kVertical + "\x1b[s";
+  out += kLineEnd;
+  out += "\x1b[u" + Sgr(colors.points_sgr) + std::to_string(entry.points) + "\x1b[" + row + ";77H" +
+         border + kVertical + " ";
+  out += kLineEnd;
+  return out;
+}
+
+}  // namespace
+
+std::string ColorToSgr(uint8_t color) {
+  // ANSI foreground numbers of the PC colours 0 to 7 (the order of red and blue is swapped).
+  static constexpr std::array<int, 8> kAnsiForeground = {30, 34, 32, 36, 31, 35, 33, 37};
+  const int pc_color = color & 0x0F;
+  const std::string prefix = pc_color >= 8 ? "1;" : "0;";
+  return prefix + std::to_string(kAnsiForeground[pc_color & 0x07]);
+}
+
+BulletinColors BuildBulletinColors(const ConfigRecord& config) {
+  BulletinColors colors;
+  colors.points_sgr = ColorToSgr(config.points_color);
+  colors.border_sgr = ColorToSgr(config.border_color);
+  colors.user_sgr = ColorToSgr(config.user_color);
+  colors.rank_name_sgr = ColorToSgr(config.rank_name_color);
+  colors.rank_sgr = ColorToSgr(config.rank_color);
+  return colors;
+}
+
+std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,
+                              bool contest_restarted, const Date& today) {
+  const bool award_variant = ctx.state.run_mode == kModeAward;
+  const BulletinColors colors = BuildBulletinColors(ctx.state.config);
+  const std::string border = Sgr(colors.border_sgr);
+  count = std::clamp(count, 0, kTopListSize);
+
+  std::string out;
+  out += "\x1b[40m\x1b[2J\x1b[0;1;31m\x1b[2;1H\x1b[20C" + ctx.edition.BulletinTitle();
+  out += kLineEnd;
+
+  out += "\x1b[3;1H\x1b[21C\x1b[34m";
+  if (award_variant) {
+    out += "Userbase Rankings for the past " +
+           std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
+  } else {
+    out += "Userbase Rankings as of " + std::to_string(today.month) + "/" +
+           std::to_string(today.day) + "/" + std::to_string(today.year - 1900);
+  }
+  out += "\x1b[4;1H";
+  out += kLineEnd;
+
+  out += border + FrameLine(kTopLeft, kTeeDown, kTopRight);
+  out += kLineEnd;
+
+  out += kVertical + Sgr(colors.rank_sgr) + "Rank " + border + kVertical + "\x1b[10C" +
+         Sgr(colors.user_sgr) + "User Name\x1b[16C" + border + kVertical + "\x1b[s";
+  out += kLineEnd;
+
+  out += award_variant ? "\x1b[u\x1b[8C" + Sgr(colors.rank_name_sgr) + "Current Rank"
+                       : "\x1b[u\x1b[11C" + Sgr(colors.rank_name_sgr) + "Rank Name";
+  out += "\x1b[6C" + border + kVertical + Sgr(colors.points_sgr) + "Points" + border + kVertical;
+  out += kLineEnd;
+
+  out += FrameLine(kTeeRight, kCross, kTeeLeft);
+  out += kLineEnd;
+
+  for (int i = 1; i <= count; ++i) out += EntryLines(list[i], i, colors);
+
+  out += FrameLine(kBottomLeft, kTeeUp, kBottomRight);
+  out += kLineEnd;
+  return out;
+}
+
+void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
+  const Date today = ctx.clock.Today();
+  Screen& screen = ctx.screen();
+  screen.GotoXY(kMessageColumn, kMessageRow);
+  screen.SetColor(kMessageColor);
+  screen.WriteLine("Creating ANSI Bulletin");
+  ctx.files.WriteNew(ctx.state.config.bulletin_name.str(),
+                     BuildAnsiBulletin(ctx, list, count, contest_restarted, today));
 }
 
 }  // namespace quorax

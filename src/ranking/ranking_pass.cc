@@ -1,12 +1,179 @@
 #include "ranking/ranking_pass.h"
 
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/endian.h"
+#include "data/user_record.h"
+#include "platform/run_error.h"
+#include "ranking/bulletin.h"
+#include "ranking/contest.h"
+#include "ranking/exclusion.h"
+#include "ranking/points.h"
+#include "ranking/prizes.h"
+#include "ranking/rank_assignment.h"
+#include "ranking/run_commit.h"
+#include "ranking/top_list.h"
+#include "ranking/top_list_insert.h"
+#include "ranking/track_record.h"
+
 namespace quorax {
 
-void RunRankingPass(Context& ctx) {
+namespace {
+
+constexpr std::string_view kTrackingFile = "QUORAX.USR";
+constexpr std::string_view kTrackingBackup = "QUORAX.BK";
+
+constexpr int kProgressColor = 11;
+constexpr int kProgressLabelColumn = 15;
+constexpr int kProgressRow = 11;
+constexpr int kProgressNameColumn = 32;
+constexpr int kClearedRow = 15;
+
+// StateFlags bit 1: the user counts with 0 points.
+constexpr uint16_t kNoPointsStateFlag = 2;
+
+// Copies QUORAX.USR to a new QUORAX.BK record by record through the track buffer, which so ends
+// holding the last record copied.
+void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
+  std::unique_ptr<RecordReader> in =
+      ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
+  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup);
+  std::array<uint8_t, TrackRecord::kSize> bytes;
+  while (in->Next(bytes.data())) {
+    track = TrackRecord::Decode(bytes.data());
+    auto encoded = track.Encode();
+    out->Write(CharView(encoded.data(), encoded.size()));
+  }
+  in->Close();
+  out->Commit();
+}
+
+void WriteUser(PendingFile& file, const UserRecord& user) {
+  file.Write(CharView(user.bytes().data(), UserRecord::kSize));
+}
+
+void WriteTrack(PendingFile& file, const TrackRecord& track) {
+  auto bytes = track.Encode();
+  file.Write(CharView(bytes.data(), bytes.size()));
+}
+
+// Reads the next tracking record into the track buffer while QUORAX.BK has one; after its end
+// the buffer keeps what it holds.
+void ReadNextTrack(std::unique_ptr<RecordReader>& backup, TrackRecord& track) {
+  if (!backup) return;
+  std::array<uint8_t, TrackRecord::kSize> bytes;
+  if (backup->Next(bytes.data())) {
+    track = TrackRecord::Decode(bytes.data());
+  } else {
+    backup->Close();
+    backup.reset();
+  }
+}
+
+// Everything one pass works with besides the files.
+struct PassState {
+  PassState(bool award, bool prizes, int length)
+      : award_run(award), prize_day(prizes), list_length(length) {}
+
+  const bool award_run;
+  const bool prize_day;  // the last day of a contest
+  const int list_length;
+  TopList list;
+  TrackRecord track;  // all zero until a tracking record is read
+  PrizeWinners winners;
+};
+
+// Ranks one user who takes part: points, contest, tracking record, rank and list place.
+void RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position) {
+  const ConfigRecord& config = ctx.state.config;
+  int16_t points = ComputePoints(user, config);
+  int16_t period_points =
+      ApplyContest(user, points, pass.track, ctx.state.award, pass.award_run, ctx.edition);
+  if ((user.StateFlags() & kNoPointsStateFlag) != 0) {
+    // Awards paid by the contest step stay.
+    period_points = 0;
+    StorePeriodPoints(user, ctx.edition, 0);
+    points = 0;
+  }
+  pass.track.user_name.Set(user.UserName());
+  pass.track.last_posts = static_cast<int16_t>(user.Posts());
+  pass.track.last_period_points = period_points;
+
+  const RankRecord* rank = AssignRank(user, points, config, ctx.state.rank_table, ctx.edition);
+  InsertTopEntry(
+      pass.list, pass.list_length,
+      MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
+  if (pass.prize_day) pass.winners.Consider(position, period_points);
+}
+
+}  // namespace
+
+RankingOutcome RebuildUserFiles(Context& ctx) {
+  State& state = ctx.state;
   Screen& screen = ctx.screen();
-  screen.GotoXY(1, 12);
-  screen.SetColor(7);
-  screen.WriteLine("The ranking run is not built yet: no user file was read or written.");
+  const bool award_run = state.run_mode == kModeAward;
+  PassState pass(award_run, award_run && state.award.days_left == 0,
+                 TopListLength(state.config.top_user_count));
+
+  if (ctx.files.FileExists(kTrackingFile)) BackUpTrackingFile(ctx, pass.track);
+
+  // USERS.DAT, QUORAX.USR and QUORAX.AWD are written as pending files and put in place together
+  // at the end: a stop anywhere before leaves all three as they were.
+  const std::string users_in_name = state.data_path + "USERS.RNK";
+  std::unique_ptr<RecordReader> users_in =
+      ctx.files.OpenRecords(users_in_name, UserRecord::kSize, FileSystem::Access::kRead);
+  std::unique_ptr<PendingFile> users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
+  UserRecord user;
+  if (!users_in->Next(user.bytes().data())) {
+    throw RunError(kErrorDiskRead, users_in_name + ": the file holds no record");
+  }
+  WriteUser(*users_out, user);  // record 0 takes no part in the ranking
+
+  screen.GotoXY(kProgressLabelColumn, kProgressRow);
+  screen.SetColor(kProgressColor);
+  screen.WriteLine("Processing User: ");
+
+  std::unique_ptr<RecordReader> backup;
+  if (ctx.files.FileExists(kTrackingBackup)) {
+    backup = ctx.files.OpenRecords(kTrackingBackup, TrackRecord::kSize, FileSystem::Access::kRead);
+  }
+  std::unique_ptr<PendingFile> tracks_out = ctx.files.CreatePending(kTrackingFile);
+
+  for (int64_t position = 1; users_in->Next(user.bytes().data()); ++position) {
+    ReadNextTrack(backup, pass.track);
+    screen.GotoXY(kProgressNameColumn, kProgressRow);
+    screen.ClearToEndOfLine();
+    screen.GotoXY(kProgressNameColumn, kProgressRow);
+    // An excluded user's record and tracking record are written exactly as read.
+    if (!IsExcluded(user, state.config)) {
+      screen.Write(user.UserName());
+      RankUser(ctx, pass, user, position);
+    }
+    WriteUser(*users_out, user);
+    WriteTrack(*tracks_out, pass.track);
+    screen.GotoXY(kProgressNameColumn, kClearedRow);
+    screen.ClearToEndOfLine();
+  }
+  users_in->Close();
+  if (backup) backup->Close();
+
+  if (pass.prize_day) PayPrizes(*users_out, pass.winners, state.award, ctx.edition);
+  ContestCountdown countdown;
+  if (award_run) countdown = CountDownContest(ctx);
+
+  std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
+  if (countdown.award_file) run_files.push_back(countdown.award_file.get());
+  CommitRunFiles(run_files);
+  return RankingOutcome{pass.list, pass.list_length, countdown.restarted};
+}
+
+void RunRankingPass(Context& ctx) {
+  RankingOutcome outcome = RebuildUserFiles(ctx);
+  // Written only once the data files are in place.
+  WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
 }
 
 }  // namespace quorax

@@ -3,11 +3,22 @@
 #define QUORAX_RANKING_RANKING_PASS_H_
 
 #include "data/state.h"
+#include "ranking/top_list.h"
 
 namespace quorax {
 
-// Rebuilds USERS.DAT from USERS.RNK, keeps the tracking files, runs the contest in award mode
-// and ends with the bulletin.
+// What the pass hands to the bulletin.
+struct RankingOutcome {
+  TopList list;
+  int list_length = 0;             // the places of the list in use, 0 to 15
+  bool contest_restarted = false;  // this run's countdown restarted the contest
+};
+
+// Rebuilds USERS.DAT from USERS.RNK and QUORAX.USR from QUORAX.BK in one pass, pays the prizes
+// and counts the contest down in award mode, and puts the data files in place together.
+RankingOutcome RebuildUserFiles(Context& ctx);
+
+// Rebuilds the user files, then writes the bulletin of the run's best users.
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

@@ -1,8 +1,133 @@
 #include "setup/award_editor.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "data/endian.h"
+#include "platform/entry.h"
+
 namespace quorax {
 
-void EditAwards(Context& /*ctx*/) {}
-void ShowAwardScreen(Context& /*ctx*/, const AwardRecord& /*award*/) {}
+namespace {
+
+constexpr std::string_view kAwardFile = "QUORAX.AWD";
+// Every label of the award screen starts at this column; its entry right after it.
+constexpr int kLabelColumn = 18;
+constexpr std::string_view kDaysLabel = "B. Days to Run Contest: ";
+// DaysLeft has to hold ContestDays + 1 in 8 signed bits, so a contest lasts 126 days at most.
+constexpr int8_t kRefusedContestDays = 127;
+
+// The column where the entry of a field labelled `label` starts.
+int EntryColumn(std::string_view label) { return kLabelColumn + static_cast<int>(label.size()); }
+
+void WriteAt(Screen& screen, int x, int y, std::string_view text) {
+  screen.GotoXY(x, y);
+  screen.WriteLine(text);
+}
+
+// A number entry at window column x, row y.
+int32_t ReadIntegerAt(Console& console, int x, int y) {
+  console.screen().GotoXY(x, y);
+  return ReadInteger(console);
+}
+
+// The contest's length: a number whose low 8 bits are 127 is asked for again where the cursor
+// stands, without a message.
+int8_t ReadContestDays(Console& console) {
+  console.screen().GotoXY(EntryColumn(kDaysLabel), 5);
+  for (;;) {
+    int8_t days = static_cast<int8_t>(ReadInteger(console));
+    if (days != kRefusedContestDays) return days;
+  }
+}
+
+// Clears row 6 of the award screen and asks a yes-or-no question there; true for Y.
+bool AskOnRowSix(Console& console, std::string_view question, int key_column) {
+  Screen& screen = console.screen();
+  screen.GotoXY(1, 6);
+  screen.ClearToEndOfLine();
+  WriteAt(screen, 25, 6, question);
+  return ReadChoiceKey(console, key_column, 6, "YN") == 'Y';
+}
+
+// Asks whether the contest of `days` days starts anew now and whether it restarts by itself,
+// and sets DaysLeft and AutoRestart of `copy`. Keeping the running contest starts from the
+// program's own record, so several changes of the length in one visit do not add up.
+void HoldContestDialogue(Console& console, const AwardRecord& program, int8_t days,
+                         AwardRecord& copy) {
+  if (AskOnRowSix(console, "Reset Contest Now (Y/N)?", 50)) {
+    copy.days_left = static_cast<int8_t>(days + 1);
+  } else {
+    int sum = program.days_left + (days - program.contest_days);
+    copy.days_left = static_cast<int8_t>(sum);
+    if (copy.days_left < 0) copy.days_left = days;
+  }
+  copy.SetAutoRestart(AskOnRowSix(console, "Automatically Restart Contest When Done (Y/N)?", 72));
+}
+
+}  // namespace
+
+void ShowAwardScreen(Context& ctx, const AwardRecord& award) {
+  Screen& screen = ctx.screen();
+  const Edition& edition = ctx.edition;
+  WriteAt(screen, kLabelColumn, 2,
+          std::string(edition.per_post_label) + std::to_string(award.credits_per_post));
+  WriteAt(screen, kLabelColumn, 3,
+          std::string(edition.per_point_label) + std::to_string(award.credits_per_point));
+  WriteAt(screen, kLabelColumn, 5, std::string(kDaysLabel) + std::to_string(award.contest_days));
+  WriteAt(screen, kLabelColumn, 6, "Set to 0 to Disable Award Mode");
+  WriteAt(screen, kLabelColumn, 8, "C. Awards Given at End of Contest");
+  WriteAt(screen, kLabelColumn, 9,
+          std::string(edition.first_place_label) + std::to_string(award.first_prize));
+  WriteAt(screen, kLabelColumn, 10,
+          std::string(edition.second_place_label) + std::to_string(award.second_prize));
+  WriteAt(screen, kLabelColumn, 11,
+          std::string(edition.third_place_label) + std::to_string(award.third_prize));
+  WriteAt(screen, 24, 14, "Hit X to Exit Back to Main");
+}
+
+void EditAwards(Context& ctx) {
+  Screen& screen = ctx.screen();
+  Console& console = ctx.console;
+  const Edition& edition = ctx.edition;
+  const AwardRecord& program = ctx.state.award;
+  AwardRecord copy = program;
+  bool changed = false;
+  for (;;) {
+    screen.SetColor(10);
+    screen.ClearWindow();
+    ShowAwardScreen(ctx, copy);
+    screen.SetColor(11);
+    WriteAt(screen, 24, 15, "Enter your Choice (A-C,X): ");
+    char choice = ReadChoiceKey(console, 52, 15, "ABCX");
+    screen.SetColor(13);
+    if (choice == 'X') break;
+    changed = true;
+    if (choice == 'A') {
+      // The rates keep the low 8 bits, the prizes the low 16 bits of what is typed.
+      copy.credits_per_post =
+          static_cast<uint8_t>(ReadIntegerAt(console, EntryColumn(edition.per_post_label), 2));
+      copy.credits_per_point =
+          static_cast<uint8_t>(ReadIntegerAt(console, EntryColumn(edition.per_point_label), 3));
+    } else if (choice == 'B') {
+      copy.contest_days = ReadContestDays(console);
+      if (copy.contest_days > 0) HoldContestDialogue(console, program, copy.contest_days, copy);
+    } else {
+      copy.first_prize =
+          static_cast<int16_t>(ReadIntegerAt(console, EntryColumn(edition.first_place_label), 9));
+      copy.second_prize =
+          static_cast<int16_t>(ReadIntegerAt(console, EntryColumn(edition.second_place_label), 10));
+      copy.third_prize =
+          static_cast<int16_t>(ReadIntegerAt(console, EntryColumn(edition.third_place_label), 11));
+    }
+  }
+  if (!changed) return;
+  screen.SetColor(15);
+  WriteAt(screen, 25, 16, "Saving Configuration Changes");
+  std::array<uint8_t, AwardRecord::kSize> bytes = copy.Encode();
+  ctx.files.WriteNew(kAwardFile, CharView(bytes.data(), bytes.size()));
+  ctx.state.award = copy;
+}
 
 }  // namespace quorax

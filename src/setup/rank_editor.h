@@ -14,8 +14,9 @@ void RankLevelsMenu(Context& ctx);
 void ListRanks(Context& ctx);
 // The edit screen of rank `index` (1 to RankCount + 1), editing the table entry in place.
 void EditRank(Context& ctx, uint8_t index);
-// Adds a rank through the edit screen, then sorts the table. Refused when the table is full.
-void AddRank(Context& ctx);
+// Adds a rank through the edit screen, then sorts the table. Refused when the table is full:
+// returns false and changes nothing.
+bool AddRank(Context& ctx);
 // Writes RANKLIST.TXT: five lines per rank.
 void DumpRankList(Context& ctx);
 

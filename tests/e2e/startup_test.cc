@@ -40,7 +40,7 @@ TEST(StartupE2eTest, BothEditionsStartInAnEmptyFolderAndCreateTheSettingsFiles) 
   for (const auto& [program, title] :
        {std::pair{"quorax", kTitle22}, std::pair{"quorax-fp", kTitle20}}) {
     TempDir dir;
-    auto result = RunBuiltProgram(program, {}, dir.path());
+    auto result = RunBuiltProgram(program, {}, dir.path(), "x");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ScreenRow(result.out, 1), std::string(14, ' ') + title);
     EXPECT_EQ(ScreenRow(result.out, 5).substr(21), "Setup and Editing Mode Selected.");
@@ -165,11 +165,13 @@ TEST(ConverterE2eTest, ConvertsARelease10Configuration) {
             "Conversion Sucessful.  Enjoy using QUORAX 1.1 !!!");
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig());
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.100")), old);
-  // The converted file is what the ranking program reads.
+  // The converted file is what the ranking program reads: it goes on to look for Renegade at
+  // C:\RENEGADE\, and says which variable maps drive C:.
   auto start = RunBuiltProgram("quorax", {"/M"}, dir.path());
-  EXPECT_EQ(start.status, 0) << start.out;
   EXPECT_EQ(ScreenRow(start.out, 8).substr(21), "Creating Rankings Configuration File");
-  EXPECT_EQ(ScreenRow(start.out, 10), "");
+  EXPECT_EQ(start.out.find("CONFIGURATION FILE NOT FOUND."), std::string::npos);
+  EXPECT_EQ(start.status, 3) << start.out;
+  EXPECT_NE(start.err.find("QUORAX_DRIVE_C"), std::string::npos) << start.err;
 }
 
 TEST(ConverterE2eTest, MissingOrShortConfiguration) {

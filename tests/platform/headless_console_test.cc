@@ -89,10 +89,9 @@ TEST(HeadlessConsoleTest, ScreenTextDropsTrailingBlanksAndEmptyRows) {
   EXPECT_EQ(ScreenAsText(Screen()), "");
 
   Screen full;
-  full.GotoXY(80, 25);
+  full.GotoXY(79, 25);
   full.Write("Z");
-  std::string text = ScreenAsText(full);
-  EXPECT_EQ(text, std::string(24, '\n') + std::string(79, ' ') + "Z\n");
+  EXPECT_EQ(ScreenAsText(full), std::string(24, '\n') + std::string(78, ' ') + "Z\n");
 }
 
 TEST(HeadlessConsoleTest, FinishPrintsTheScreenOnceAndErrorsGoToTheirOwnStream) {

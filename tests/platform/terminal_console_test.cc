@@ -413,7 +413,7 @@ TEST_F(TerminalConsoleTest, TakesRawKeysAndGivesTheTerminalBackAsItWas) {
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
 
   console.screen().GotoXY(1, 3);
-  console.screen().Write("last words");
+  console.screen().Write("farewell");
   console.Finish();
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
@@ -425,7 +425,7 @@ TEST_F(TerminalConsoleTest, TakesRawKeysAndGivesTheTerminalBackAsItWas) {
   // Normal screen, never the alternate one: the last screen stays, the prompt comes below it.
   std::string output = Output();
   EXPECT_EQ(output.find("\x1b[?1049"), std::string::npos);
-  ASSERT_NE(output.find("last words"), std::string::npos);
+  ASSERT_NE(output.find("farewell"), std::string::npos);
   EXPECT_TRUE(output.ends_with("\x1b[0m\x1b[?25h\x1b[4;1H\r\n"))
       << output.substr(output.size() - 20);
 }
@@ -471,7 +471,9 @@ TEST_F(TerminalConsoleTest, DrawingIsRateLimitedAndTheLastStateShownBeforeAKeyWa
 
   Type("k");
   EXPECT_EQ(console.ReadKey(), 'k');
-  EXPECT_NE(Output().rfind("Processing user 100000"), std::string::npos);
+  VirtualTerminal terminal;
+  terminal.Apply(Output());
+  ExpectShows(terminal, screen);
   console.Finish();
 }
 
@@ -499,7 +501,7 @@ TEST_F(TerminalConsoleTest, ResizeRedrawsOrShowsTheNotice) {
   console.screen().Write("Invalid Command Line Parameter Specified");
   Type("k");
   console.ReadKey();
-  ASSERT_EQ(Count(Output(), "Invalid Command"), 1u);
+  ASSERT_EQ(Count(Output(), "Invalid"), 1u);
 
   SetSize(60, 30);
   raise(SIGWINCH);
@@ -527,7 +529,7 @@ TEST_F(TerminalConsoleTest, StopAndContinueAndTerminationGiveTheTerminalBack) {
     setpgid(0, 0);  // a process group of its own, so that a stop really stops it
     try {
       TerminalConsole console(slave_, slave_);
-      console.screen().WriteLine("waiting for a key");
+      console.screen().WriteLine("waiting");
       for (;;) console.ReadKey();
     } catch (...) {
     }
@@ -546,8 +548,8 @@ TEST_F(TerminalConsoleTest, StopAndContinueAndTerminationGiveTheTerminalBack) {
     }
   };
   auto read_until = [&](size_t drawn) {
-    read_while([&] { return Count(output, "waiting for a key") < drawn; });
-    return Count(output, "waiting for a key") >= drawn;
+    read_while([&] { return Count(output, "waiting") < drawn; });
+    return Count(output, "waiting") >= drawn;
   };
   auto wait_for_modes = [&](bool raw) {
     auto deadline = Clock::now() + milliseconds(3000);

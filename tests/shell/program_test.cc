@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/run_error.h"
+#include "shell/config_files.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -20,7 +21,9 @@ class StartupTest : public ::testing::Test {
  protected:
   StartupTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {}
 
+  // Runs the program; in setup mode the main menu is left at once with X.
   void Run(const std::vector<std::string>& args, const Edition& edition = CreditsEdition()) {
+    console_.AddKeys("x");
     Context ctx{state_, console_, files_, clock_, edition};
     RunProgram(ctx, args);
   }
@@ -129,7 +132,7 @@ TEST_F(StartupTest, AnInvalidParameterTouchesNoFile) {
 
 TEST_F(StartupTest, ExistingFilesAreReadAndTheMessagesOverwriteEachOther) {
   Run({});
-  ScriptedConsole console;
+  ScriptedConsole console("x");
   State state;
   Context ctx{state, console, files_, clock_, FilePointsEdition()};
   RunProgram(ctx, {});
@@ -159,7 +162,8 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   State state;
   ScriptedConsole console;
   Context ctx{state, console, files_, clock_, CreditsEdition()};
-  RunProgram(ctx, {"/A"});
+  state.run_mode = "/A";
+  LoadConfigFiles(ctx);
   EXPECT_EQ(state.run_mode, "/A");
   EXPECT_EQ(state.config.top_user_count, 10);
   EXPECT_EQ(state.award.credits_per_post, 5);
@@ -168,8 +172,9 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   // A short award file stops with 100 too.
   WriteBytes(dir_.File("QUORAX.AWD"), Hex("05 06"));
   State again;
+  again.run_mode = "/A";
   Context ctx2{again, console, files_, clock_, CreditsEdition()};
-  EXPECT_THROW(RunProgram(ctx2, {"/A"}), RunError);
+  EXPECT_THROW(LoadConfigFiles(ctx2), RunError);
 }
 
 TEST_F(StartupTest, AFolderInPlaceOfASettingsFileCannotBeCreated) {

@@ -1,0 +1,80 @@
+#include "ranking/contest.h"
+
+#include "data/endian.h"
+
+namespace quorax {
+
+namespace {
+
+// With no contest set up the countdown keeps DaysLeft here.
+constexpr int8_t kNoContestDaysLeft = 127;
+constexpr int8_t kContestEndedDaysLeft = -1;
+
+}  // namespace
+
+void AddToCurrency(UserRecord& user, const Edition& edition, int32_t amount) {
+  if (edition.currency == Currency::kCredits) {
+    uint32_t sum = static_cast<uint32_t>(user.Credits()) + static_cast<uint32_t>(amount);
+    user.SetCredits(static_cast<int32_t>(sum));
+  } else {
+    uint16_t sum = static_cast<uint16_t>(static_cast<uint32_t>(user.FilePoints()) +
+                                         static_cast<uint32_t>(amount));
+    user.SetFilePoints(static_cast<int16_t>(sum));
+  }
+}
+
+void StorePeriodPoints(UserRecord& user, const Edition& edition, int16_t period_points) {
+  if (edition.currency == Currency::kCredits) {
+    user.SetFilePoints(period_points);
+  } else {
+    user.SetCredits(period_points);
+  }
+}
+
+int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const AwardRecord& award,
+                     bool award_run, const Edition& edition) {
+  // A period begins on the first day of a contest, and in every run while there is no contest.
+  if (award.contest_days == 0 || award.days_left == award.contest_days + 1) {
+    track.start_points = points;
+  }
+  int16_t period_points = award_run ? static_cast<int16_t>(points - track.start_points) : points;
+  StorePeriodPoints(user, edition, period_points);
+
+  // Awards are paid only for what this user gained since the tracking record was written for the
+  // same user; a record that followed someone else pays nothing.
+  if (user.UserName() == track.user_name.str()) {
+    int32_t post_gain = static_cast<int32_t>(user.Posts()) - track.last_posts;
+    AddToCurrency(user, edition, award.credits_per_post * post_gain);
+    int32_t point_gain = static_cast<int32_t>(period_points) - track.last_period_points;
+    AddToCurrency(user, edition, award.credits_per_point * point_gain);
+  }
+  return period_points;
+}
+
+bool CountDownDays(AwardRecord& award, std::string& run_mode) {
+  bool restarted = false;
+  award.days_left = static_cast<int8_t>(award.days_left - 1);
+  if (award.days_left < 0 && award.AutoRestart()) {
+    award.days_left = static_cast<int8_t>(award.contest_days + 1);
+    restarted = true;
+  } else if (award.days_left < 0) {
+    run_mode = kModeMaintenance;
+    award.days_left = kContestEndedDaysLeft;
+  }
+  if (award.contest_days == 0) {
+    award.days_left = kNoContestDaysLeft;
+    restarted = false;  // without a contest nothing restarted
+  }
+  return restarted;
+}
+
+ContestCountdown CountDownContest(Context& ctx) {
+  ContestCountdown countdown;
+  countdown.restarted = CountDownDays(ctx.state.award, ctx.state.run_mode);
+  countdown.award_file = ctx.files.CreatePending("QUORAX.AWD");
+  auto bytes = ctx.state.award.Encode();
+  countdown.award_file->Write(CharView(bytes.data(), bytes.size()));
+  return countdown;
+}
+
+}  // namespace quorax

@@ -1,0 +1,47 @@
+// The contest of award runs: period points, the per-post and per-point awards, and the countdown
+// of the contest's days.
+#ifndef QUORAX_RANKING_CONTEST_H_
+#define QUORAX_RANKING_CONTEST_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/award_record.h"
+#include "data/edition.h"
+#include "data/state.h"
+#include "data/user_record.h"
+#include "platform/files.h"
+#include "ranking/track_record.h"
+
+namespace quorax {
+
+// Adds `amount` to the edition's award currency: Credits with 32-bit wrap, or FilePoints with
+// 16-bit wrap.
+void AddToCurrency(UserRecord& user, const Edition& edition, int32_t amount);
+// Stores the period points in the edition's field for them: FilePoints, or Credits
+// sign-extended.
+void StorePeriodPoints(UserRecord& user, const Edition& edition, int16_t period_points);
+
+// The contest step of one ranked user: takes the start points when a period begins, computes and
+// stores the period points, and pays the per-post and per-point awards when the tracking record
+// follows this user. Returns the period points.
+int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const AwardRecord& award,
+                     bool award_run, const Edition& edition);
+
+// Counts one contest day down: restarts the contest, or ends it and sets the run mode back to
+// "/M". Returns whether the contest restarted.
+bool CountDownDays(AwardRecord& award, std::string& run_mode);
+
+// What the countdown of an award run leaves: the new QUORAX.AWD, written but not committed.
+struct ContestCountdown {
+  bool restarted = false;
+  std::unique_ptr<PendingFile> award_file;
+};
+
+// Counts the day down in the state and writes the award record to a pending QUORAX.AWD.
+ContestCountdown CountDownContest(Context& ctx);
+
+}  // namespace quorax
+
+#endif  // QUORAX_RANKING_CONTEST_H_

@@ -1,1 +1,0 @@
-// Tools of our own that make sample data.

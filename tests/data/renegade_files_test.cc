@@ -1,0 +1,118 @@
+#include "data/renegade_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::ListDir;
+using testing::PathExists;
+using testing::ReadBytes;
+using testing::ScopedChdir;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr size_t kGeneralSize = 9471;
+
+// A RENEGADE.DAT whose leading text is `data_path` (its length byte as given).
+std::string GeneralRecord(const std::string& data_path, size_t size = kGeneralSize) {
+  std::string record(size, '\x5A');
+  record[0] = static_cast<char>(data_path.size());
+  record.replace(1, data_path.size(), data_path);
+  return record;
+}
+
+class RenegadeFilesTest : public ::testing::Test {
+ protected:
+  RenegadeFilesTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
+    env_.Set("QUORAX_DRIVE_C", dir_.path());
+  }
+  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
+  int ErrorOf(void (*step)(Context&)) {
+    Context c = ctx();
+    try {
+      step(c);
+    } catch (const RunError& error) {
+      return error.code();
+    }
+    return 0;
+  }
+  std::string Row(int y) { return console_.screen().TextAt(1, y, 40); }
+
+  TempDir dir_;
+  ScopedChdir chdir_;
+  RealFileSystem fs_;
+  MapEnvironment env_;
+  Files files_;
+  FixedClock clock_;
+  ScriptedConsole console_;
+  State state_;
+};
+
+TEST_F(RenegadeFilesTest, DataPathIsTheLeadingTextOfRenegadeDatCutTo35) {
+  WriteBytes(dir_.File("RENEGADE.DAT"), GeneralRecord("C:\\RENEGADE\\DATA\\"));
+  state_.config.renegade_path.Set("C:\\");
+  Context c = ctx();
+  ReadDataPath(c);
+  EXPECT_EQ(state_.data_path, "C:\\RENEGADE\\DATA\\");
+
+  std::string long_path = "C:\\" + std::string(50, 'D') + "\\";
+  WriteBytes(dir_.File("RENEGADE.DAT"), GeneralRecord(long_path));
+  ReadDataPath(c);
+  EXPECT_EQ(state_.data_path, long_path.substr(0, 35));
+}
+
+TEST_F(RenegadeFilesTest, RenegadeDatThatIsMissingOrShortStops) {
+  ASSERT_EQ(mkdir(dir_.File("bbs").c_str(), 0755), 0);
+  WriteBytes(dir_.File("bbs/RENEGADE.DAT"), GeneralRecord("DATA\\"));
+  state_.config.renegade_path.Set("BBS\\");
+  EXPECT_EQ(ErrorOf(ReadDataPath), 0);
+  // Without the closing backslash the two names run together: BBSRENEGADE.DAT.
+  state_.config.renegade_path.Set("BBS");
+  EXPECT_EQ(ErrorOf(ReadDataPath), kErrorFileNotFound);
+  WriteBytes(dir_.File("bbs/RENEGADE.DAT"), GeneralRecord("DATA\\", kGeneralSize - 1));
+  state_.config.renegade_path.Set("BBS\\");
+  EXPECT_EQ(ErrorOf(ReadDataPath), kErrorDiskRead);
+}
+
+TEST_F(RenegadeFilesTest, BackupIsAByteForByteCopyAndClearsItsMessages) {
+  ASSERT_EQ(mkdir(dir_.File("data").c_str(), 0755), 0);
+  std::string users(3 * 1567 + 5, '\0');
+  for (size_t i = 0; i < users.size(); ++i) users[i] = static_cast<char>(i * 31);
+  WriteBytes(dir_.File("data/USERS.DAT"), users);
+  WriteBytes(dir_.File("data/USERS.RNK"), "an older copy");
+  console_.screen().GotoXY(1, 20);
+  console_.screen().Write("left from before");
+  state_.data_path = "C:\\DATA\\";
+  Context c = ctx();
+  BackupUserFile(c);
+  EXPECT_EQ(ReadBytes(dir_.File("data/USERS.RNK")), users);
+  EXPECT_EQ(ReadBytes(dir_.File("data/USERS.DAT")), users);
+  EXPECT_EQ(ListDir(dir_.File("data")), (std::vector<std::string>{"USERS.DAT", "USERS.RNK"}));
+  for (int y = 18; y <= 21; ++y) EXPECT_EQ(Row(y), std::string(40, ' ')) << y;
+  EXPECT_EQ(console_.screen().CursorColumn(), 1);
+  EXPECT_EQ(console_.screen().CursorRow(), 21);
+}
+
+TEST_F(RenegadeFilesTest, MissingUserFileStopsBeforeAnythingIsCopied) {
+  WriteBytes(dir_.File("USERS.RNK"), "an older copy");
+  state_.data_path = "";  // the current folder
+  EXPECT_EQ(ErrorOf(BackupUserFile), kErrorFileNotFound);
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "an older copy");
+  EXPECT_FALSE(PathExists(dir_.File("USERS.DAT")));
+  // The messages stay on the screen, in white.
+  EXPECT_EQ(Row(18), "Performing DOS operation" + std::string(16, ' '));
+  EXPECT_EQ(Row(19), "Backing up USERS.DAT to USERS.RNK" + std::string(7, ' '));
+  EXPECT_EQ(console_.screen().At(1, 18).color, 15);
+  EXPECT_EQ(console_.screen().At(33, 19).color, 15);
+}
+
+}  // namespace
+}  // namespace quorax

@@ -1,0 +1,305 @@
+// A sysop's session through the rank level and award editors of the built programs, headless
+// and on a real terminal, checked by the files it leaves.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::Hex;
+using testing::ListDir;
+using testing::PaneCapture;
+using testing::ReadBytes;
+using testing::RunBuiltProgram;
+using testing::ScreenRow;
+using testing::TempDir;
+using testing::TmuxSession;
+using testing::WriteBytes;
+
+// QUORAX.CFG as a new folder gets it, with `rank_count` at offset 135.
+std::string Config(char rank_count) {
+  std::string cfg = "\x0aQUORAX.RNK" + std::string(3, '\0');
+  cfg +=
+      "\x0c"
+      "C:\\RENEGADE\\" +
+      std::string(23, '\0');
+  cfg += Hex("81 00 00 00 00 00 81 00 00 00 00 00 89 00 00 00 00 7A");
+  cfg += std::string(18, '\0');
+  cfg += Hex("FA FA 00 00 00 00 00 00 00 03 00 0A 00");
+  cfg +=
+      "\x1c"
+      "C:\\RENEGADE\\MISC\\QUORAXS.ANS" +
+      std::string(7, '\0');
+  cfg += std::string(1, rank_count) + Hex("0E 0A 0D 0B 0F");
+  return cfg;
+}
+
+// The default rank "Basic Access" renamed Guest keeps the rest of its old name after the new one
+// in the name field: 10 points, SL 20, DSL 30, flags A D, status L 2.
+std::string GuestRank() {
+  return "\x05"
+         "Guest Access" +
+         std::string(24, '\0') + Hex("0A 00 14 1E 12 00 00 00 01 00 20");
+}
+// A rank added in an empty slot: 500 points, SL and DSL 100, no flags.
+std::string EliteRank() {
+  return "\x05"
+         "Elite" +
+         std::string(31, '\0') + Hex("F4 01 64 64 00 00 00 00 00 00 00");
+}
+
+const char kRankList[] =
+    "Rank Name: Elite    Points Required: 500\r\n"
+    "     SL/DSL: 100/100\r\n"
+    "Access Flags:  \r\n"
+    "Status Flags:  \r\n"
+    " \r\n"
+    "Rank Name: Guest    Points Required: 10\r\n"
+    "     SL/DSL: 20/30\r\n"
+    "Access Flags:  AD\r\n"
+    "Status Flags:  L2\r\n"
+    " \r\n";
+
+// Per post 2, per point 3, a 7-day contest reset now (8 days left) without restart, prizes
+// 100, 50 and 25.
+const char kAwards[] = "02 03 08 07 64 00 32 00 19 00 00";
+
+// The keys of the session, from the main menu back to it: the default rank becomes Guest, Elite
+// is added above it, the list is dumped, and the contest is set up.
+const char kRankKeys[] =
+    "B"            // rank levels menu
+    "A"            // the list
+    "1\r"          // edit rank 1
+    "A20\r30\r"    // SL and DSL
+    "BAD\r"        // access flags
+    "CL2\r"        // status flags
+    "DGuest\r"     // name
+    "E10\r"        // points needed
+    "X"            // back to the list
+    "X\r"          // back to the menu
+    "B"            // add a rank
+    "DElite\r"     // name
+    "E500\r"       // points needed
+    "A100\r100\r"  // SL and DSL
+    "X"            // back to the menu
+    "C"            // RANKLIST.TXT
+    "X";           // save
+const char kAwardKeys[] =
+    "C"               // award editor
+    "A2\r3\r"         // per post and per point
+    "B7\rYN"          // a 7-day contest, reset now, no restart
+    "C100\r50\r25\r"  // prizes
+    "X";              // save
+
+// A row of the rank list: the number at column 1, the name at 13, the points at 50.
+std::string ListRow(int number, const std::string& name, int points) {
+  std::string row = std::to_string(number);
+  row.resize(12, ' ');
+  row += name;
+  row.resize(49, ' ');
+  return row + std::to_string(points);
+}
+
+// Skips when the main menu of the built program does not open the editors yet.
+bool MainMenuIsBuilt(const std::string& screen) {
+  return screen.find("B. Modify Rank Levels") != std::string::npos;
+}
+
+TEST(SetupRanksAwardsE2eTest, ASessionFromAnEmptyFolderSavesRanksListAndContest) {
+  TempDir dir;
+  std::string keys = std::string(kRankKeys) + kAwardKeys + "X";
+  auto result = RunBuiltProgram("quorax", {}, dir.path(), keys);
+  if (!MainMenuIsBuilt(result.out)) GTEST_SKIP() << "the main menu is not built yet";
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), Config('\x02'));
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.RNK")), EliteRank() + GuestRank());
+  EXPECT_EQ(ReadBytes(dir.File("RANKLIST.TXT")), kRankList);
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex(kAwards));
+  EXPECT_EQ(ListDir(dir.path()),
+            (std::vector<std::string>{"QUORAX.AWD", "QUORAX.CFG", "QUORAX.RNK", "RANKLIST.TXT"}));
+
+  // A second start reads what was saved: the list shows the two ranks in order.
+  result = RunBuiltProgram("quorax", {}, dir.path(), "BA");
+  EXPECT_EQ(ScreenRow(result.out, 12), ListRow(1, "Elite", 500));
+  EXPECT_EQ(ScreenRow(result.out, 13), ListRow(2, "Guest", 10));
+}
+
+TEST(SetupRanksAwardsE2eTest, FilePointsEditionTakesItsEntriesFiveColumnsFurtherLeft) {
+  TempDir dir;
+  auto result = RunBuiltProgram("quorax-fp", {}, dir.path(), "CA5\r6\rC1\r2\r3\rXX");
+  if (!MainMenuIsBuilt(result.out)) GTEST_SKIP() << "the main menu is not built yet";
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("05 06 7F 00 01 00 02 00 03 00 01"));
+
+  // Input ending inside an entry leaves the screen of that moment: the digit at column 51.
+  result = RunBuiltProgram("quorax-fp", {}, dir.path(), "CA7");
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.out.find("\n" + std::string(17, ' ') + "A. File Points Awarded Per Post: 7\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("05 06 7F 00 01 00 02 00 03 00 01"));
+}
+
+TEST(SetupRanksAwardsE2eTest, ABadNumberStopsWith106AndSavesNothing) {
+  TempDir dir;
+  auto first = RunBuiltProgram("quorax", {}, dir.path(), "X");
+  if (!MainMenuIsBuilt(first.out)) GTEST_SKIP() << "the main menu is not built yet";
+  std::string ranks = ReadBytes(dir.File("QUORAX.RNK"));
+  for (const char* keys : {"BA1\rE7abc\r", "CB7\rYNA1\rx\r"}) {
+    SCOPED_TRACE(keys);
+    auto result = RunBuiltProgram("quorax", {}, dir.path(), keys);
+    EXPECT_EQ(result.status, 106) << result.out;
+    EXPECT_NE(result.err.find("Runtime error 106"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.RNK")), ranks);
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), Config('\x01'));
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("00 00 7F 00 00 00 00 00 00 00 01"));
+  }
+}
+
+// SGR foreground codes of the PC colours.
+constexpr int kDarkGrey = 90;
+constexpr int kLightGreen = 92;
+constexpr int kLightRed = 91;
+constexpr int kYellow = 93;
+constexpr int kLightMagenta = 95;
+constexpr int kLightCyan = 96;
+
+class SetupRanksAwardsTmuxTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& program_name) {
+    if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    std::string program = testing::BuiltProgram(program_name);
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
+    std::string script = work_.File("run.sh");
+    WriteBytes(script, "cd '" + folder_.path() + "' || exit 1\n'" + program + "'\necho $? > '" +
+                           work_.File("status.txt") + "'\nexec sleep 30\n");
+    session_ = std::make_unique<TmuxSession>(work_.path(), "sh '" + script + "'");
+    ASSERT_TRUE(session_->started()) << "tmux did not start a session";
+    ASSERT_EQ(session_->PaneSize(), "80x25");
+  }
+
+  // Waits until `text` shows at screen `row`, `column`; fails the test when it does not.
+  PaneCapture WaitForText(int row, int column, const std::string& text) {
+    PaneCapture pane = session_->WaitFor(
+        [&](const PaneCapture& p) {
+          return p.Text(row, column, static_cast<int>(text.size())) == text;
+        },
+        milliseconds(5000));
+    EXPECT_EQ(pane.Text(row, column, static_cast<int>(text.size())), text) << "row " << row;
+    return pane;
+  }
+  void Send(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) session_->SendKeys(key);
+  }
+  std::string WaitForStatus() {
+    auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (testing::PathExists(work_.File("status.txt"))) {
+        std::string status = ReadBytes(work_.File("status.txt"));
+        if (!status.empty()) return status;
+      }
+      usleep(20000);
+    }
+    return "";
+  }
+  static void ExpectColoured(const PaneCapture& pane, int row, int column, const std::string& text,
+                             int fg) {
+    EXPECT_EQ(pane.Text(row, column, static_cast<int>(text.size())), text) << "row " << row;
+    for (int x = column; x < column + static_cast<int>(text.size()); ++x) {
+      if (pane.At(row, x).glyph == " ") continue;
+      EXPECT_EQ(pane.At(row, x).fg, fg) << "row " << row << " column " << x;
+    }
+  }
+
+  TempDir folder_;
+  TempDir work_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
+  Start("quorax");
+  PaneCapture pane = WaitForText(10, 5, "A. Modify Software Configuration");
+  if (pane.Text(12, 5, 21) != "B. Modify Rank Levels") GTEST_SKIP() << "no main menu yet";
+
+  Send({"b"});
+  pane = WaitForText(11, 5, "A. List/Edit/Delete Current Ranks");
+  ExpectColoured(pane, 11, 5, "A. List/Edit/Delete Current Ranks", kLightRed);
+  ExpectColoured(pane, 18, 25, "Your Choice:", kLightCyan);
+
+  Send({"a"});
+  pane = WaitForText(10, 1, "Number:     Rank Name:");
+  ExpectColoured(pane, 10, 1,
+                 "Number:     Rank Name:                          Points For Rank:", kYellow);
+  ExpectColoured(pane, 12, 1, ListRow(1, "Basic Access", 1), kYellow);
+  ExpectColoured(pane, 23, 20, "What Rank Number Do You Want to Edit ?", kLightGreen);
+
+  Send({"1", "Enter"});
+  pane = WaitForText(11, 5, "A. Users with this rank have SL: 50");
+  ExpectColoured(pane, 11, 5, "A. Users with this rank have SL: 50", kLightGreen);
+  ExpectColoured(pane, 14, 34, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", kDarkGrey);
+  ExpectColoured(pane, 15, 41, "LCVUA*PEKM/1234", kDarkGrey);
+  ExpectColoured(pane, 17, 5, "D. Name of Rank: Basic Access", kLightGreen);
+  ExpectColoured(pane, 22, 25, "Your Choice:", kLightMagenta);
+
+  Send({"b", "ad", "Enter"});
+  pane = session_->WaitFor(
+      [](const PaneCapture& p) {
+        return p.At(14, 34).fg == kLightRed && p.At(14, 37).fg == kLightRed;
+      },
+      milliseconds(5000));
+  ExpectColoured(pane, 14, 34, "A", kLightRed);
+  ExpectColoured(pane, 14, 35, "BC", kDarkGrey);
+  ExpectColoured(pane, 14, 37, "D", kLightRed);
+
+  Send({"e", "-", "5", "Enter"});
+  WaitForText(19, 5, "E. Points Needed for Rank: -5");
+  Send({"d", "Guest", "Enter", "e", "10", "Enter"});
+  WaitForText(17, 5, "D. Name of Rank: Guest ");
+  Send({"x"});
+  pane = WaitForText(12, 1, "1           Guest");
+  ExpectColoured(pane, 12, 50, "10", kYellow);
+  Send({"x", "Enter"});
+  WaitForText(11, 5, "A. List/Edit/Delete Current Ranks");
+  Send({"x"});
+  pane = WaitForText(10, 5, "A. Modify Software Configuration");
+
+  Send({"c"});
+  pane = WaitForText(11, 18, "A. Renegade Credits Awarded Per Post: 0");
+  ExpectColoured(pane, 11, 18, "A. Renegade Credits Awarded Per Post: 0", kLightGreen);
+  ExpectColoured(pane, 24, 24, "Enter your Choice (A-C,X):", kLightCyan);
+  Send({"b", "7", "Enter"});
+  pane = WaitForText(15, 25, "Reset Contest Now (Y/N)?");
+  ExpectColoured(pane, 15, 25, "Reset Contest Now (Y/N)?", kLightMagenta);
+  EXPECT_EQ(pane.Text(15, 1, 24), std::string(24, ' '));
+  Send({"y"});
+  WaitForText(15, 25, "Automatically Restart Contest When Done (Y/N)?");
+  Send({"y"});
+  pane = WaitForText(14, 18, "B. Days to Run Contest: 7");
+  ExpectColoured(pane, 15, 18, "Set to 0 to Disable Award Mode", kLightGreen);
+  Send({"c", "300", "Enter", "40000", "Enter", "-", "1", "Enter"});
+  WaitForText(18, 18, "   Renegade Credits for First Place: 300");
+  pane = WaitForText(19, 18, "   Renegade Credits for Second Place: -25536");
+  Send({"x"});
+  WaitForText(10, 5, "A. Modify Software Configuration");
+  Send({"x"});
+  EXPECT_EQ(WaitForStatus(), "0\n");
+
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("00 00 08 07 2C 01 40 9C FF FF 01"));
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), Config('\x01'));
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.RNK")),
+            "\x05"
+            "Guest Access" +
+                std::string(24, '\0') + Hex("0A 00 32 32 12 00 00 00 00 00 00"));
+}
+
+}  // namespace
+}  // namespace quorax

@@ -1,0 +1,254 @@
+#include "ranking/ranking_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "ranking/test_board.h"
+
+namespace quorax {
+namespace {
+
+using testing::FieldsOf;
+using testing::MakeRank;
+using testing::MakeTrack;
+using testing::MakeUser;
+using testing::ReadBytes;
+using testing::TrackFields;
+
+class RankingPassTest : public testing::TestBoard {
+ protected:
+  std::string ScreenText(int x, int y, int n) { return console_.screen().TextAt(x, y, n); }
+  std::vector<std::string> ListNames(const RankingOutcome& outcome) {
+    std::vector<std::string> names;
+    for (int j = 1; j <= kTopListSize; ++j) names.push_back(outcome.list[j].user_name);
+    return names;
+  }
+};
+
+TEST_F(RankingPassTest, UserFileOfRecordZeroOnlyGivesAnEmptyTrackingFileAndAnEmptyList) {
+  WriteUsers({});
+  RankingOutcome outcome = Run("/M");
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), Record0());
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), Record0());
+  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.USR")), "");
+  EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.BK")));
+  EXPECT_EQ(ScreenText(15, 11, 20), "Processing User:    ");
+  EXPECT_EQ(console_.screen().At(15, 11).color, 11);
+  EXPECT_EQ(outcome.list_length, 10);
+  for (int j = 1; j <= kTopListSize; ++j) {
+    EXPECT_EQ(outcome.list[j].user_name, "No User Ranked");
+    EXPECT_EQ(outcome.list[j].points, 0);
+    EXPECT_EQ(outcome.list[j].rank_text, "No Rank");
+  }
+}
+
+TEST_F(RankingPassTest, RanksListsAndRewritesEveryUser) {
+  SetRanks({MakeRank("Gold", 65, 90), MakeRank("Silver", 55, 60), MakeRank("Bronze", 1, 30)});
+  state_.config.top_user_count = 3;
+  UserRecord sysop = MakeUser("The Sysop", 900);
+  sysop.SetSl(255);
+  WriteUsers({MakeUser("Ann", 50), MakeUser("Bob", 70), sysop, MakeUser("Cid", 60),
+              MakeUser("Dee", 70), MakeUser("Eve", 0)});
+  std::vector<UserRecord> before = Users();
+
+  RankingOutcome outcome = Run("/M");
+
+  ASSERT_EQ(outcome.list_length, 3);
+  EXPECT_EQ(ListNames(outcome)[0], "Bob");
+  EXPECT_EQ(ListNames(outcome)[1], "Dee");
+  EXPECT_EQ(ListNames(outcome)[2], "Cid");
+  EXPECT_EQ(outcome.list[1].points, 70);
+  EXPECT_EQ(outcome.list[3].points, 60);
+  EXPECT_EQ(outcome.list[1].rank_text, "Gold");
+  EXPECT_EQ(outcome.list[3].rank_text, "Silver");
+  EXPECT_EQ(outcome.list[4].user_name, "No User Ranked");
+
+  std::vector<UserRecord> users = Users();
+  ASSERT_EQ(users.size(), 6u);
+  EXPECT_EQ(users[2].bytes(), before[2].bytes()) << "the excluded record is written as read";
+  const struct {
+    const char* rank;
+    uint8_t sl;
+  } expected[] = {{"Bronze", 30}, {"Gold", 90}, {"", 255},
+                  {"Silver", 60}, {"Gold", 90}, {nullptr, 10}};
+  for (size_t k = 0; k < users.size(); ++k) {
+    if (k == 2) continue;
+    EXPECT_EQ(users[k].Sl(), expected[k].sl) << k;
+    EXPECT_EQ(users[k].FilePoints(), users[k].Posts()) << k;  // the period points of a /M run
+    if (expected[k].rank != nullptr) {
+      EXPECT_EQ(users[k].SysopString(3), expected[k].rank) << k;
+    } else {
+      // No rank: the rank fields keep their bytes.
+      EXPECT_EQ(users[k].SysopString(3), before[k].SysopString(3)) << k;
+    }
+  }
+  // Every byte outside the fields the run owns came through.
+  for (size_t k = 0; k < users.size(); ++k) {
+    for (size_t i = 0; i < UserRecord::kSize; ++i) {
+      bool owned = (i >= 280 && i < 316) || (i >= 370 && i < 373) || (i >= 375 && i < 379) ||
+                   i == 421 || i == 422 || i == 451 || i == 452;
+      if (!owned) {
+        ASSERT_EQ(users[k].bytes()[i], before[k].bytes()[i]) << "user " << k << " offset " << i;
+      }
+    }
+  }
+
+  std::vector<TrackRecord> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 6u);
+  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Bob", 70, 70, 70}));
+  EXPECT_EQ(FieldsOf(tracks[5]), (TrackFields{"Eve", 0, 0, 0}));
+  // The excluded user's position carries the buffer of the user before it.
+  EXPECT_EQ(tracks[2], tracks[1]);
+  // The last user ranked is still shown.
+  EXPECT_EQ(ScreenText(15, 11, 20), "Processing User: Eve");
+}
+
+TEST_F(RankingPassTest, ExcludedUserGetsTheBackupRecordOfItsPositionAndIsNotShown) {
+  UserRecord sysop = MakeUser("The Sysop", 900);
+  sysop.SetDsl(255);
+  WriteUsers({MakeUser("Ann", 5), sysop});
+  WriteTracks("QUORAX.USR", {MakeTrack("Old Ann", 1, 2, 3), MakeTrack("Someone", 4, 5, 6)});
+  std::string old_tracks = ReadBytes(dir_.File("QUORAX.USR"));
+  Run("/M");
+  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.BK")), old_tracks);
+  std::vector<TrackRecord> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  // The name is stored over the old one: its leftovers stay in the bytes after it.
+  EXPECT_EQ(FieldsOf(tracks[0]), (TrackFields{"Ann", 5, 5, 5}));
+  EXPECT_EQ(tracks[1], MakeTrack("Someone", 4, 5, 6));
+  EXPECT_EQ(ScreenText(15, 11, 30), "Processing User:" + std::string(14, ' '));
+}
+
+TEST_F(RankingPassTest, TrackingFileShorterThanTheUserFileCarriesTheBufferOn) {
+  state_.award.contest_days = 7;
+  state_.award.days_left = 3;
+  state_.award.credits_per_post = 1;
+  WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30), MakeUser("Cid", 40)});
+  WriteTracks("QUORAX.USR", {MakeTrack("Ann", 10, 5, 0)});
+  RankingOutcome outcome = Run("/A");
+  std::vector<UserRecord> users = Users();
+  EXPECT_EQ(users[0].Credits(), 10);  // ten new posts
+  EXPECT_EQ(users[1].Credits(), 0);   // the buffer follows Ann: no award
+  EXPECT_EQ(users[2].Credits(), 0);
+  // The start points of the last record read come along for the new users.
+  std::vector<TrackRecord> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 3u);
+  EXPECT_EQ(FieldsOf(tracks[0]), (TrackFields{"Ann", 20, 5, 15}));
+  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Bob", 30, 5, 25}));
+  EXPECT_EQ(FieldsOf(tracks[2]), (TrackFields{"Cid", 40, 5, 35}));
+  EXPECT_EQ(ListNames(outcome)[0], "Cid");
+  EXPECT_EQ(outcome.list[1].points, 35);
+}
+
+TEST_F(RankingPassTest, TrackingFileLongerThanTheUserFileIsCutToTheUsers) {
+  WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30)});
+  WriteTracks("QUORAX.USR", {MakeTrack("Ann", 1, 0, 0), MakeTrack("Bob", 2, 0, 0),
+                             MakeTrack("Gone", 3, 0, 0), MakeTrack("Gone too", 4, 0, 0)});
+  std::string old_tracks = ReadBytes(dir_.File("QUORAX.USR"));
+  Run("/M");
+  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.BK")), old_tracks);
+  std::vector<TrackRecord> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Bob", 30, 30, 30}));
+}
+
+TEST_F(RankingPassTest, WithoutTrackingFilesTheBufferStartsAllZero) {
+  state_.award.contest_days = 7;
+  state_.award.days_left = 3;
+  UserRecord sysop = MakeUser("The Sysop", 900);
+  sysop.SetSl(250);
+  WriteUsers({sysop, MakeUser("Ann", 40)});
+  Run("/A");
+  std::vector<TrackRecord> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  auto zero = tracks[0].Encode();
+  EXPECT_EQ(std::string(zero.begin(), zero.end()), std::string(TrackRecord::kSize, '\0'));
+  EXPECT_EQ(FieldsOf(tracks[1]),
+            (TrackFields{"Ann", 40, 0, 40}));  // start points 0: all points count
+  EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.BK")));
+}
+
+TEST_F(RankingPassTest, EditionsStoreThePeriodPointsAndThePointsTextInTheirOwnFields) {
+  SetRanks({MakeRank("Member", -100, 20)});
+  state_.config.sysop_string_number = 1;
+  UserRecord user = MakeUser("Ann", 0);
+  user.SetCredits(1234);
+  user.SetFilePoints(77);
+  state_.config.points_per_post = *Real48::FromDouble(-1);  // 12 posts: -12 + 0.5 gives -11
+  user.SetPosts(12);
+  WriteUsers({user});
+  Run("/M", CreditsEdition());
+  UserRecord credits = Users()[0];
+  EXPECT_EQ(credits.FilePoints(), -11);
+  EXPECT_EQ(credits.Credits(), 1234);
+  EXPECT_EQ(credits.SysopString(1), "Member");
+  EXPECT_EQ(credits.SysopString(3), "-11");
+
+  WriteUsers({user});
+  Run("/M", FilePointsEdition());
+  UserRecord file_points = Users()[0];
+  EXPECT_EQ(file_points.FilePoints(), 77);
+  EXPECT_EQ(file_points.Credits(), -11);
+  EXPECT_EQ(file_points.SysopString(1), "Member");
+  EXPECT_EQ(file_points.SysopString(3), user.SysopString(3));
+}
+
+TEST_F(RankingPassTest, StateFlagBitOneCountsTheUserWithZeroPointsButKeepsTheAwards) {
+  SetRanks({MakeRank("Member", 1, 20)});
+  state_.award.credits_per_post = 2;
+  UserRecord user = MakeUser("Ann", 80);
+  user.SetStateFlags(0x0007);
+  user.SetFilePoints(55);
+  WriteUsers({user, MakeUser("Bob", 3)});
+  WriteTracks("QUORAX.USR", {MakeTrack("Ann", 70, 0, 0)});
+  RankingOutcome outcome = Run("/M");
+  UserRecord ann = Users()[0];
+  EXPECT_EQ(ann.FilePoints(), 0);
+  EXPECT_EQ(ann.Credits(), 20);  // ten posts at two credits
+  EXPECT_EQ(ann.Sl(), 10);       // no rank
+  EXPECT_EQ(ann.SysopString(3), user.SysopString(3));
+  EXPECT_EQ(ann.StateFlags(), 0x0007);
+  EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 80, 80, 0}));
+  EXPECT_EQ(ListNames(outcome)[0], "Bob");
+  EXPECT_EQ(ListNames(outcome)[1], "No User Ranked");
+}
+
+TEST_F(RankingPassTest, ListLengthComesFromTheConfiguredCountWithinFifteen) {
+  std::vector<UserRecord> users;
+  for (int k = 1; k <= 16; ++k) users.push_back(MakeUser("User " + std::to_string(k), k));
+  WriteUsers(users);
+  state_.config.top_user_count = 40;
+  RankingOutcome many = Run("/M");
+  EXPECT_EQ(many.list_length, 15);
+  EXPECT_EQ(many.list[1].user_name, "User 16");
+  EXPECT_EQ(many.list[15].user_name, "User 2");
+
+  for (int16_t count : {0, -3}) {
+    state_.config.top_user_count = count;
+    RankingOutcome none = Run("/M");
+    EXPECT_EQ(none.list_length, 0);
+    EXPECT_EQ(ListNames(none), ListNames(RankingOutcome()));
+  }
+}
+
+TEST_F(RankingPassTest, SysopStringNumberNamingNoFieldWritesNoNameAndListsTheRankName) {
+  SetRanks({MakeRank("A rank name longer than twenty-five", 5, 40)});
+  state_.config.sysop_string_number = 7;
+  UserRecord ranked = MakeUser("Ann", 10);
+  UserRecord unranked = MakeUser("Bob", 3);
+  WriteUsers({ranked, unranked});
+  RankingOutcome outcome = Run("/M");
+  std::vector<UserRecord> users = Users();
+  EXPECT_EQ(users[0].SysopString(3), "10");  // the points text of the credits edition
+  EXPECT_EQ(users[0].Sl(), 40);
+  for (size_t i = 0; i < 280; ++i) ASSERT_EQ(users[0].bytes()[i], ranked.bytes()[i]) << i;
+  for (size_t i = 316; i < 370; ++i) ASSERT_EQ(users[0].bytes()[i], ranked.bytes()[i]) << i;
+  EXPECT_EQ(outcome.list[1].rank_text, "A rank name longer than t");
+  EXPECT_EQ(outcome.list[2].rank_text, "");
+}
+
+}  // namespace
+}  // namespace quorax

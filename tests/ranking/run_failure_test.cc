@@ -1,0 +1,136 @@
+// A run that stops before its commit leaves USERS.DAT, QUORAX.USR and QUORAX.AWD as they were.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ranking/test_board.h"
+
+namespace quorax {
+namespace {
+
+using testing::MakeRank;
+using testing::MakeTrack;
+using testing::MakeUser;
+
+// Notes the number of the operation that puts the new USERS.DAT in place: the commit's first.
+class CommitWatchingFileSystem : public FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  int Rename(const std::string& from, const std::string& to) override {
+    if (commit_operation_ == 0 && to.size() >= 9 && to.substr(to.size() - 9) == "USERS.DAT") {
+      commit_operation_ = operation_count() + 1;
+    }
+    return FaultyFileSystem::Rename(from, to);
+  }
+  int64_t commit_operation() const { return commit_operation_; }
+
+ private:
+  int64_t commit_operation_ = 0;
+};
+
+class RunFailureTest : public testing::TestBoard {
+ protected:
+  // A board on the last day of a contest, with tracking files and an award file.
+  void WriteBoard() {
+    std::filesystem::remove(dir_.File("QUORAXS.ANS"));
+    SetRanks({MakeRank("Gold", 20, 90), MakeRank("Bronze", 1, 30)});
+    state_.award.contest_days = 5;
+    state_.award.days_left = 0;
+    state_.award.credits_per_post = 1;
+    state_.award.first_prize = 100;
+    WriteAwardFile();
+    WriteUsers({MakeUser("Ann", 30), MakeUser("Bob", 10), MakeUser("Cid", 25)});
+    WriteTracks("QUORAX.USR",
+                {MakeTrack("Ann", 20, 1, 0), MakeTrack("Bob", 5, 1, 0), MakeTrack("Cid", 2, 1, 0)});
+    saved_award_ = state_.award;
+  }
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
+      files[name] = testing::ReadBytes(dir_.File(name));
+    }
+    return files;
+  }
+  // No temporary file is left and no bulletin was written.
+  void ExpectOnlyBoardFiles(const std::string& what) {
+    for (const std::string& name : testing::ListDir(dir_.path())) {
+      EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << what << ": " << name;
+      EXPECT_NE(name, "QUORAXS.ANS") << what;
+    }
+  }
+
+  AwardRecord saved_award_;
+};
+
+TEST_F(RunFailureTest, PointsOverflowStopsTheRunWithNothingCommitted) {
+  struct Case {
+    double points_per_post;
+    int code;
+  };
+  for (const Case& c : {Case{1e37, kErrorFloatOverflow}, Case{1e8, kErrorInvalidFloatOperation}}) {
+    WriteBoard();
+    std::map<std::string, std::string> before = DataFiles();
+    state_.config.points_per_post = *Real48::FromDouble(c.points_per_post);
+    EXPECT_EQ(RunOn(fs_, "/A"), c.code);
+    // Ann's 30 posts stop the run at once, with her name in the report.
+    EXPECT_NE(error_detail_.find("\"Ann\""), std::string::npos) << error_detail_;
+    EXPECT_EQ(DataFiles(), before);
+    ExpectOnlyBoardFiles(std::to_string(c.code));
+    // The backup copies were made before the pass.
+    EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), before["USERS.DAT"]);
+    EXPECT_EQ(testing::ReadBytes(dir_.File("QUORAX.BK")), before["QUORAX.USR"]);
+  }
+}
+
+TEST_F(RunFailureTest, UserFileWithoutRecordZeroStopsWithNothingCommitted) {
+  WriteBoard();
+  testing::WriteBytes(dir_.File("USERS.DAT"), "");
+  std::map<std::string, std::string> before = DataFiles();
+  EXPECT_EQ(RunOn(fs_, "/M"), kErrorDiskRead);
+  EXPECT_EQ(DataFiles(), before);
+  ExpectOnlyBoardFiles("empty user file");
+}
+
+TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew) {
+  for (const char* mode : {"/M", "/A"}) {
+    WriteBoard();
+    CommitWatchingFileSystem probe(fs_);
+    ASSERT_EQ(RunOn(probe, mode), 0) << error_detail_;
+    ASSERT_GT(probe.commit_operation(), 10);
+    int64_t total = probe.operation_count();
+    std::map<std::string, std::string> committed = DataFiles();
+    // The commit renames each data file and syncs its folder: two operations a file.
+    int64_t commit_end = probe.commit_operation() + (std::string(mode) == "/A" ? 6 : 4);
+
+    for (int error : {ENOSPC, EIO}) {
+      for (int64_t n = 1; n <= total; ++n) {
+        WriteBoard();
+        state_.award = saved_award_;
+        std::map<std::string, std::string> before = DataFiles();
+        ASSERT_NE(before, committed);
+        FaultyFileSystem faulty(fs_);
+        faulty.FailOperation(n, error);
+        std::string what = std::string(mode) + " operation " + std::to_string(n);
+        int code = RunOn(faulty, mode);
+        for (const std::string& name : testing::ListDir(dir_.path())) {
+          EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << what << ": " << name;
+        }
+        // A failed look-up of a file that may be missing is no error; anything else stops.
+        if (code == 0) continue;
+        if (n < probe.commit_operation()) {
+          EXPECT_EQ(DataFiles(), before) << what;
+          EXPECT_FALSE(testing::PathExists(dir_.File("QUORAXS.ANS"))) << what;
+        } else if (n >= commit_end) {
+          // The bulletin failed: the data files are in place all the same.
+          EXPECT_EQ(DataFiles(), committed) << what;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorax

@@ -1,0 +1,206 @@
+#include "tools/sample_board.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/endian.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::Hex;
+using testing::ListDir;
+using testing::PathExists;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Runs the program's main with `args`; returns the status and keeps what it printed.
+struct MainResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+MainResult RunMain(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = QxsampleMain(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<UserRecord> ReadUsers(const std::string& path) {
+  std::string bytes = ReadBytes(path);
+  EXPECT_EQ(bytes.size() % UserRecord::kSize, 0u);
+  std::vector<UserRecord> users;
+  for (size_t at = 0; at + UserRecord::kSize <= bytes.size(); at += UserRecord::kSize) {
+    users.emplace_back(ByteData(bytes) + at);
+  }
+  return users;
+}
+
+TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
+  TempDir dir;
+  const std::string board = dir.File("new/board");
+  MainResult result = RunMain({board});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(board), std::string::npos) << result.out;
+
+  EXPECT_EQ(ListDir(board), (std::vector<std::string>{"DATA", "MISC", "QUORAX.AWD", "QUORAX.CFG",
+                                                      "QUORAX.RNK", "RENEGADE.DAT"}));
+  EXPECT_EQ(ListDir(board + "/DATA"), std::vector<std::string>{"USERS.DAT"});
+  EXPECT_TRUE(ListDir(board + "/MISC").empty());
+
+  std::string general = ReadBytes(board + "/RENEGADE.DAT");
+  ASSERT_EQ(general.size(), kGeneralRecordSize);
+  EXPECT_EQ(general.substr(0, 6),
+            "\x05"
+            "DATA\\");
+
+  std::string config_bytes = ReadBytes(board + "/QUORAX.CFG");
+  ASSERT_EQ(config_bytes.size(), ConfigRecord::kSize);
+  ConfigRecord config = ConfigRecord::Decode(ByteData(config_bytes));
+  ConfigRecord expected = ConfigRecord::Defaults();
+  expected.renegade_path.Set("");
+  expected.bulletin_name.Set("MISC\\QUORAXS.ANS");
+  expected.rank_count = 8;
+  EXPECT_EQ(config.renegade_path.str(), "");
+  EXPECT_EQ(config.bulletin_name.str(), "MISC\\QUORAXS.ANS");
+  EXPECT_EQ(config.rank_file_name.str(), "QUORAX.RNK");
+  EXPECT_EQ(config.Encode(), expected.Encode());
+
+  // 2 per post, 1 per point, 7 days reset to 8 left, prizes 1000/500/250, restart on.
+  EXPECT_EQ(ReadBytes(board + "/QUORAX.AWD"), Hex("02 01 08 07 E8 03 F4 01 FA 00 01"));
+
+  std::string rank_bytes = ReadBytes(board + "/QUORAX.RNK");
+  ASSERT_EQ(rank_bytes.size(), 8 * RankRecord::kSize);
+  int previous = 32768;
+  for (size_t at = 0; at < rank_bytes.size(); at += RankRecord::kSize) {
+    RankRecord rank = RankRecord::Decode(ByteData(rank_bytes) + at);
+    EXPECT_FALSE(rank.name.str().empty());
+    EXPECT_LT(rank.points_needed, previous) << "ranks must come highest points first";
+    EXPECT_GT(rank.points_needed, 0);
+    // A ranked user must never climb into the exclusion limits.
+    EXPECT_LT(rank.sl, 250);
+    EXPECT_LT(rank.dsl, 250);
+    previous = rank.points_needed;
+  }
+
+  std::vector<UserRecord> users = ReadUsers(board + "/DATA/USERS.DAT");
+  ASSERT_EQ(users.size(), 51u);
+  EXPECT_EQ(users[0].bytes(), UserRecord().bytes());
+  EXPECT_EQ(users[1].UserName(), "SYSOP");
+}
+
+TEST(SampleBoardTest, UsersVaryAsTheRankingNeedsAndTheSummaryCountsThem) {
+  TempDir dir;
+  SampleBoardSummary summary = WriteSampleBoard(dir.path(), 400);
+  std::vector<UserRecord> users = ReadUsers(dir.File("DATA/USERS.DAT"));
+  ASSERT_EQ(users.size(), 401u);
+  EXPECT_EQ(summary.users, 400);
+  EXPECT_EQ(summary.user_file_size, 401 * 1567);
+
+  int excluded = 0, bonus = 0, zero_points = 0, lurkers = 0, heavy = 0;
+  std::set<std::string> names;
+  std::set<uint32_t> access_sets;
+  for (size_t i = 1; i < users.size(); ++i) {
+    const UserRecord& user = users[i];
+    names.insert(user.UserName());
+    access_sets.insert(LoadU32(user.bytes().data() + UserRecord::kAccessFlagsOffset));
+    if (user.Sl() >= 250 || user.Dsl() >= 250) {
+      ++excluded;
+      continue;
+    }
+    std::string bonus_text(CharView(user.bytes().data() + 317, 33));
+    if (bonus_text.find("+QX=") != std::string::npos) ++bonus;
+    if (user.StateFlags() & 2) ++zero_points;
+    if (user.Posts() < 16) ++lurkers;
+    if (user.Posts() >= 1000 && user.Uploads() > 0 && user.UploadKb() > 0) ++heavy;
+    EXPECT_LE(user.UploadKb() / 500 + user.Posts() + user.Uploads() + 9999, 32767)
+        << "points must stay within 16 bits";
+  }
+  EXPECT_EQ(excluded, summary.excluded);
+  EXPECT_EQ(bonus, summary.with_bonus);
+  EXPECT_EQ(zero_points, summary.zero_points);
+  EXPECT_GT(excluded, 1);  // the sysop and some co-sysops
+  EXPECT_GT(bonus, 0);
+  EXPECT_GT(zero_points, 0);
+  EXPECT_GT(lurkers, 0);
+  EXPECT_GT(heavy, 0);
+  EXPECT_EQ(names.size(), 400u);
+  EXPECT_GT(access_sets.size(), 10u);
+
+  // The default board has the same kinds of users.
+  TempDir small;
+  SampleBoardSummary fifty = WriteSampleBoard(small.path(), kDefaultSampleUsers);
+  EXPECT_GT(fifty.excluded, 1);
+  EXPECT_GT(fifty.with_bonus, 0);
+  EXPECT_GT(fifty.zero_points, 0);
+}
+
+TEST(SampleBoardTest, SameArgumentsGiveTheSameBytes) {
+  TempDir one, two, big;
+  WriteSampleBoard(one.path(), 120);
+  WriteSampleBoard(two.path(), 120);
+  WriteSampleBoard(big.path(), 300);
+  for (const char* name : {"RENEGADE.DAT", "QUORAX.CFG", "QUORAX.AWD", "QUORAX.RNK"}) {
+    EXPECT_EQ(ReadBytes(one.File(name)), ReadBytes(two.File(name))) << name;
+  }
+  std::string users = ReadBytes(one.File("DATA/USERS.DAT"));
+  EXPECT_EQ(users, ReadBytes(two.File("DATA/USERS.DAT")));
+  // A larger board begins with the users of a smaller one.
+  EXPECT_EQ(ReadBytes(big.File("DATA/USERS.DAT")).substr(0, users.size()), users);
+}
+
+TEST(SampleBoardTest, RewritesAnExistingBoardAndTakesRecordZeroAlone) {
+  TempDir dir;
+  WriteSampleBoard(dir.path(), 80);
+  WriteBytes(dir.File("QUORAX.CFG"), "edited");
+  MainResult result = RunMain({dir.path(), "0"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir.File("DATA/USERS.DAT")), std::string(1567, '\0'));
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")).size(), 141u);
+  EXPECT_EQ(ListDir(dir.File("DATA")), std::vector<std::string>{"USERS.DAT"});
+}
+
+TEST(SampleBoardTest, BadArgumentsAndUnwritableFoldersFailClearly) {
+  TempDir dir;
+  WriteBytes(dir.File("plain-file"), "x");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, 2, "usage: qxsample DIR [USERS]"},
+      {{dir.File("a"), "10", "extra"}, 2, "usage"},
+      {{dir.File("b"), "abc"}, 2, "USERS must be a whole number from 0 to 1000000, not \"abc\""},
+      {{dir.File("c"), "-5"}, 2, "not \"-5\""},
+      {{dir.File("d"), ""}, 2, "not \"\""},
+      {{dir.File("e"), "1000001"}, 2, "not \"1000001\""},
+      {{dir.File("f"), "99999999999"}, 2, "not \"99999999999\""},
+      {{dir.File("plain-file")}, 1, "cannot create folder " + dir.File("plain-file")},
+      {{dir.File("plain-file/board")}, 1, "cannot create folder"},
+  };
+  for (const Case& c : cases) {
+    MainResult result = RunMain(c.args);
+    EXPECT_EQ(result.status, c.status) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+  }
+  // Nothing was made for the refused arguments.
+  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"plain-file"});
+
+  EXPECT_EQ(ParseUserCount("1000000"), 1000000);
+  EXPECT_EQ(ParseUserCount("007"), 7);
+  MainResult help = RunMain({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorax
