@@ -171,9 +171,34 @@ int RowBelowText(const Screen& screen) {
 }
 
 std::string TooSmallNotice(int columns, int rows) {
-  return "QUORAX needs a terminal of at least " + std::to_string(kScreenWidth) + " x " +
-         std::to_string(kScreenHeight) + "; this one is " + std::to_string(columns) + " x " +
-         std::to_string(rows) + ".\r\nPlease enlarge the window.";
+  const std::string sentences[] = {"QUORAX needs a terminal of at least " +
+                                       std::to_string(kScreenWidth) + " x " +
+                                       std::to_string(kScreenHeight) + "; this one is " +
+                                       std::to_string(columns) + " x " + std::to_string(rows) + ".",
+                                   "Please enlarge the window."};
+  // Each sentence on lines of its own, broken between words to fit the narrow terminal.
+  std::string notice;
+  for (const std::string& sentence : sentences) {
+    if (!notice.empty()) notice += "\r\n";
+    size_t line_length = 0;
+    size_t start = 0;
+    while (start < sentence.size()) {
+      size_t end = sentence.find(' ', start);
+      if (end == std::string::npos) end = sentence.size();
+      size_t word_length = end - start;
+      if (line_length > 0 && line_length + 1 + word_length > static_cast<size_t>(columns)) {
+        notice += "\r\n";
+        line_length = 0;
+      } else if (line_length > 0) {
+        notice += ' ';
+        ++line_length;
+      }
+      notice.append(sentence, start, word_length);
+      line_length += word_length;
+      start = end + 1;
+    }
+  }
+  return notice;
 }
 
 void TerminalRenderer::SetColor(int color, std::string& frame) {
@@ -380,10 +405,12 @@ void TerminalConsole::Flush() {
   std::string frame;
   if (TooSmall()) {
     if (notice_shown_) return;
-    frame = "\x1b[0m\x1b[H\x1b[2J" + TooSmallNotice(columns_, rows_);
+    std::string notice = TooSmallNotice(columns_, rows_);
+    frame = "\x1b[0m\x1b[H\x1b[2J" + notice;
     notice_shown_ = true;
     renderer_.Invalidate();  // the screen is drawn whole once the terminal is large enough
-    terminal_state.park_row.store(std::min(3, rows_));
+    int notice_rows = 1 + static_cast<int>(std::count(notice.begin(), notice.end(), '\n'));
+    terminal_state.park_row.store(std::min(notice_rows + 1, rows_));
   } else {
     renderer_.Render(screen_, frame);
     terminal_state.park_row.store(std::min(RowBelowText(screen_), rows_));

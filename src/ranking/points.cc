@@ -18,6 +18,8 @@ class PointsSum {
 
   // Checks one intermediate result and returns it.
   double Checked(double value) const {
+    // Far inside the range (the largest six-byte real is about 1.7E38) no conversion is needed.
+    if (std::fabs(value) < 1e38) return value;
     if (!Real48::FromDouble(value)) {
       throw RunError(kErrorFloatOverflow, "the points of user \"" + user_.UserName() +
                                               "\" overflow the real-number range");

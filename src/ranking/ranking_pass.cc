@@ -103,9 +103,13 @@ void RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position)
   pass.track.last_period_points = period_points;
 
   const RankRecord* rank = AssignRank(user, points, config, ctx.state.rank_table, ctx.edition);
-  InsertTopEntry(
-      pass.list, pass.list_length,
-      MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
+  // The list is ordered, highest first: a user with no more points than its last place stays
+  // out, as most users of a large board do.
+  if (pass.list_length > 0 && period_points > pass.list[pass.list_length].points) {
+    InsertTopEntry(
+        pass.list, pass.list_length,
+        MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
+  }
   if (pass.prize_day) pass.winners.Consider(position, period_points);
 }
 

@@ -34,9 +34,9 @@ class SampleBoardError : public std::runtime_error {
 // What WriteSampleBoard wrote.
 struct SampleBoardSummary {
   int users = 0;        // made-up users after record 0
-  int excluded = 0;     // of them, left out by the levels of the exclusion limit
-  int with_bonus = 0;   // of them, with a "+QX=" bonus marker
-  int zero_points = 0;  // of them, with the state flag that counts them with 0 points
+  int excluded = 0;     // of them, left out by their levels (SL or DSL 250 and up)
+  int with_bonus = 0;   // of the others, with a "+QX=" bonus marker
+  int zero_points = 0;  // of the others, with the state flag that counts them with 0 points
   int64_t user_file_size = 0;
   int rank_count = 0;
 };

@@ -259,6 +259,15 @@ TEST(TerminalRendererTest, InvalidatedFrameRepaintsATerminalShowingSomethingElse
   ExpectShows(terminal, screen);
 }
 
+TEST(TerminalNoticeTest, TooSmallNoticeFitsTheNarrowTerminal) {
+  EXPECT_EQ(TooSmallNotice(70, 20),
+            "QUORAX needs a terminal of at least 80 x 25; this one is 70 x 20.\r\n"
+            "Please enlarge the window.");
+  EXPECT_EQ(TooSmallNotice(30, 10),
+            "QUORAX needs a terminal of at\r\nleast 80 x 25; this one is 30\r\nx 10.\r\n"
+            "Please enlarge the window.");
+}
+
 std::vector<int> Decode(const std::string& bytes) {
   KeyDecoder decoder;
   for (char c : bytes) decoder.Feed(static_cast<uint8_t>(c));
@@ -287,7 +296,8 @@ TEST(TerminalKeyDecoderTest, TypedBytesBecomeKeys) {
        "\xC3"
        "a\xA9\xFF",
        {'?', 'a', '?', '?'}},
-      {"overlong form", "\xC1\x81", {'?', '?'}},
+      {"overlong forms", "\xC1\x81\xE0\x81\x81", {'?', '?', '?'}},
+      {"surrogate", "\xED\xA0\x80", {'?'}},
       {"arrow keys", "\x1b[A\x1b[D", {}},
       {"keys with modifiers", "x\x1b[1;5Cy", {'x', 'y'}},
       {"function keys", "\x1bOP\x1b[15~\x1b[[A", {}},
@@ -333,9 +343,11 @@ class TerminalConsoleTest : public ::testing::Test {
     ASSERT_GE(slave_, 0);
     SetSize(80, 25);
     ASSERT_EQ(tcgetattr(slave_, &original_), 0);
+    alarm(20);  // a key wait that never ends kills the test instead of hanging it
   }
 
   void TearDown() override {
+    alarm(0);
     StopReading();
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
@@ -507,7 +519,7 @@ TEST_F(TerminalConsoleTest, ResizeRedrawsOrShowsTheNotice) {
   raise(SIGWINCH);
   Type("k");
   console.ReadKey();
-  EXPECT_TRUE(Output().ends_with("this one is 60 x 30.\r\nPlease enlarge the window."));
+  EXPECT_TRUE(Output().ends_with(TooSmallNotice(60, 30)));
 
   SetSize(100, 40);
   raise(SIGWINCH);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/endian.h"
+#include "platform/file_system.h"
+#include "shell/program.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -17,6 +19,7 @@ using testing::Hex;
 using testing::ListDir;
 using testing::PathExists;
 using testing::ReadBytes;
+using testing::ScopedChdir;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -200,6 +203,32 @@ TEST(SampleBoardTest, BadArgumentsAndUnwritableFoldersFailClearly) {
   MainResult help = RunMain({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage"), std::string::npos);
+}
+
+// The board is made for a ranking run straight away, in either mode, from its own folder.
+TEST(SampleBoardTest, RankingRunsWorkOnTheBoardAsItIs) {
+  TempDir dir;
+  WriteSampleBoard(dir.path(), kDefaultSampleUsers);
+  ScopedChdir chdir(dir.path());
+  const std::string users_before = ReadBytes("DATA/USERS.DAT");
+  for (const char* mode : {"/M", "/A"}) {
+    RealFileSystem fs;
+    MapEnvironment env;
+    Files files(fs, env);
+    FixedClock clock(Date{2026, 12, 22});
+    ScriptedConsole console;
+    State state;
+    Context ctx{state, console, files, clock, CreditsEdition()};
+    RunProgram(ctx, {mode});
+    EXPECT_EQ(state.run_mode, mode);
+    std::string bulletin = ReadBytes("MISC/QUORAXS.ANS");
+    EXPECT_NE(bulletin.find("Userbase Rankings"), std::string::npos) << mode;
+    EXPECT_EQ(ReadBytes("DATA/USERS.RNK").size(), users_before.size());
+    EXPECT_EQ(ReadBytes("DATA/USERS.DAT").size(), users_before.size());
+  }
+  // The first award run is the contest's first day: one day of the 7 is counted down.
+  EXPECT_EQ(ReadBytes("QUORAX.AWD")[2], 7);
+  EXPECT_NE(ReadBytes("DATA/USERS.DAT"), users_before);
 }
 
 }  // namespace

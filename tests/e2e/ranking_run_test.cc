@@ -1,0 +1,149 @@
+// Ranking runs of the built programs on sample boards written by qxsample.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/config_record.h"
+#include "data/endian.h"
+#include "data/user_record.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::ListDir;
+using testing::ProgramResult;
+using testing::ReadBytes;
+using testing::RunBuiltProgram;
+using testing::ScreenRow;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr size_t kTrackSize = 43;
+
+// A sample board of `users` users in `dir`.
+void MakeBoard(const TempDir& dir, int users) {
+  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), std::to_string(users)}, dir.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+}
+
+std::vector<UserRecord> ReadUsers(const std::string& path) {
+  std::string bytes = ReadBytes(path);
+  EXPECT_EQ(bytes.size() % UserRecord::kSize, 0u);
+  std::vector<UserRecord> users;
+  for (size_t at = 0; at + UserRecord::kSize <= bytes.size(); at += UserRecord::kSize) {
+    users.emplace_back(ByteData(bytes) + at);
+  }
+  return users;
+}
+
+// The board's data files and their bytes (missing ones read as empty).
+std::map<std::string, std::string> DataFiles(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"DATA/USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
+    files[name] = testing::PathExists(dir.File(name)) ? ReadBytes(dir.File(name)) : "";
+  }
+  return files;
+}
+
+void ExpectNoTemporaryFiles(const TempDir& dir) {
+  for (const char* folder : {"", "DATA", "MISC"}) {
+    for (const std::string& name : ListDir(dir.File(folder))) {
+      EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << folder << "/" << name;
+    }
+  }
+}
+
+TEST(RankingRunE2eTest, MaintenanceRunRewritesTheUserFileAndKeepsATrackingRecordPerUser) {
+  TempDir dir;
+  MakeBoard(dir, 40);
+  std::string old_users = ReadBytes(dir.File("DATA/USERS.DAT"));
+
+  ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(ScreenRow(run.out, 11).substr(14, 17), "Processing User: ");
+  EXPECT_EQ(ReadBytes(dir.File("DATA/USERS.RNK")), old_users);
+  EXPECT_TRUE(testing::PathExists(dir.File("MISC/QUORAXS.ANS")));
+  EXPECT_FALSE(testing::PathExists(dir.File("QUORAX.BK")));  // there was no QUORAX.USR yet
+  ExpectNoTemporaryFiles(dir);
+
+  std::vector<UserRecord> before = ReadUsers(dir.File("DATA/USERS.RNK"));
+  std::vector<UserRecord> after = ReadUsers(dir.File("DATA/USERS.DAT"));
+  ASSERT_EQ(after.size(), 41u);
+  EXPECT_EQ(after[0].bytes(), before[0].bytes());
+  std::string tracks = ReadBytes(dir.File("QUORAX.USR"));
+  ASSERT_EQ(tracks.size(), 40 * kTrackSize);
+  int ranked = 0;
+  for (size_t k = 1; k < after.size(); ++k) {
+    bool excluded = before[k].Sl() >= 250 || before[k].Dsl() >= 250;
+    if (excluded) {
+      EXPECT_EQ(after[k].bytes(), before[k].bytes()) << k;
+      continue;
+    }
+    ++ranked;
+    const uint8_t* track = ByteData(tracks) + (k - 1) * kTrackSize;
+    EXPECT_EQ(CharView(track + 1, track[0]), after[k].UserName()) << k;
+    EXPECT_EQ(LoadU16(track + 37), after[k].Posts()) << k;
+    // In a maintenance run the period points are all the points, kept in FilePoints.
+    EXPECT_EQ(LoadI16(track + 41), after[k].FilePoints()) << k;
+    EXPECT_EQ(after[k].Credits(), before[k].Credits()) << k;  // no contest awards on day one
+  }
+  EXPECT_GT(ranked, 30);
+}
+
+TEST(RankingRunE2eTest, AwardRunsCountAContestDownThroughItsRestartInBothEditions) {
+  for (const char* program : {"quorax", "quorax-fp"}) {
+    TempDir dir;
+    MakeBoard(dir, 20);
+    std::vector<int> days;
+    for (int run = 1; run <= 10; ++run) {
+      ProgramResult result = RunBuiltProgram(program, {"/A"}, dir.path());
+      ASSERT_EQ(result.status, 0) << program << " run " << run << ": " << result.err;
+      days.push_back(static_cast<int8_t>(ReadBytes(dir.File("QUORAX.AWD"))[2]));
+    }
+    EXPECT_EQ(days, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0, 8, 7})) << program;
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.BK")).size(), 20 * kTrackSize);
+    ExpectNoTemporaryFiles(dir);
+  }
+}
+
+TEST(RankingRunE2eTest, HugeWeightStopsWith207AndLeavesEveryDataFileAsItWas) {
+  TempDir dir;
+  MakeBoard(dir, 30);
+  ASSERT_EQ(RunBuiltProgram("quorax", {"/A"}, dir.path()).status, 0);
+  std::filesystem::remove(dir.File("MISC/QUORAXS.ANS"));
+  std::map<std::string, std::string> before = DataFiles(dir);
+
+  // Points/Post 1e30: any user with posts has points far outside 32 bits.
+  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
+  ConfigRecord config = ConfigRecord::Decode(ByteData(cfg));
+  config.points_per_post = *Real48::FromDouble(1e30);
+  auto patched = config.Encode();
+  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
+
+  ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());
+  EXPECT_EQ(run.status, 207) << run.err;
+  EXPECT_NE(run.err.find("Runtime error 207"), std::string::npos) << run.err;
+  EXPECT_EQ(DataFiles(dir), before);
+  EXPECT_FALSE(testing::PathExists(dir.File("MISC/QUORAXS.ANS")));
+  ExpectNoTemporaryFiles(dir);
+}
+
+TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) {
+  TempDir dir;
+  MakeBoard(dir, 5);
+  std::filesystem::remove(dir.File("DATA/USERS.DAT"));
+  std::vector<std::string> files = ListDir(dir.path());
+  ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("Runtime error 2"), std::string::npos) << run.err;
+  EXPECT_EQ(ListDir(dir.File("DATA")), std::vector<std::string>{});
+  EXPECT_EQ(ListDir(dir.path()), files);
+  EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace quorax
