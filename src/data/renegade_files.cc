@@ -38,6 +38,7 @@ void BackupUserFile(Context& ctx) {
   // The ranking pass rebuilds USERS.DAT from this copy, so it must be the same bytes: a missing
   // USERS.DAT or a copy that differs stops the run here, before USERS.DAT is touched.
   const std::string& data_path = ctx.state.data_path;
+  ctx.console.Present();  // the copy of a large user file takes a while
   ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK");
 
   for (int row = kFirstMessageRow; row <= kLastClearedRow; ++row) {

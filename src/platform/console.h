@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/screen.h"
 
@@ -24,6 +25,8 @@ class Console {
   // Waits for the next key; the screen is shown up to date first. Throws InputEnded when no key
   // can come any more.
   virtual uint8_t ReadKey() = 0;
+  // Shows the screen up to date now; called before a long step that changes nothing on it.
+  virtual void Present() {}
   // The program ends: shows the final screen and gives the terminal back as it was.
   virtual void Finish() {}
   // Tells the user of a runtime error beyond the screen (the headless backend writes it to

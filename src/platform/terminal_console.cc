@@ -418,6 +418,10 @@ void TerminalConsole::Flush() {
   Send(frame);
 }
 
+void TerminalConsole::Present() {
+  if (!finished_) Flush();
+}
+
 void TerminalConsole::OnScreenChanged() {
   if (finished_) return;
   dirty_ = true;

@@ -91,6 +91,7 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   uint8_t ReadKey() override;
+  void Present() override;
   // Shows the final screen and leaves it on the terminal with the cursor below it, the
   // terminal as it was before.
   void Finish() override;
