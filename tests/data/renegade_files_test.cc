@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/run_error.h"
+#include "support/board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -29,11 +30,9 @@ std::string GeneralRecord(const std::string& data_path, size_t size = kGeneralSi
   return record;
 }
 
-class RenegadeFilesTest : public ::testing::Test {
+class RenegadeFilesTest : public testing::BoardTest {
  protected:
-  RenegadeFilesTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
-    env_.Set("QUORAX_DRIVE_C", dir_.path());
-  }
+  RenegadeFilesTest() { env_.Set("QUORAX_DRIVE_C", dir_.path()); }
   Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
   int ErrorOf(void (*step)(Context&)) {
     Context c = ctx();
@@ -45,15 +44,6 @@ class RenegadeFilesTest : public ::testing::Test {
     return 0;
   }
   std::string Row(int y) { return console_.screen().TextAt(1, y, 40); }
-
-  TempDir dir_;
-  ScopedChdir chdir_;
-  RealFileSystem fs_;
-  MapEnvironment env_;
-  Files files_;
-  FixedClock clock_;
-  ScriptedConsole console_;
-  State state_;
 };
 
 TEST_F(RenegadeFilesTest, DataPathIsTheLeadingTextOfRenegadeDatCutTo35) {

@@ -26,22 +26,7 @@ using testing::TmuxSession;
 using testing::WriteBytes;
 
 // QUORAX.CFG as a new folder gets it, with `rank_count` at offset 135.
-std::string Config(char rank_count) {
-  std::string cfg = "\x0aQUORAX.RNK" + std::string(3, '\0');
-  cfg +=
-      "\x0c"
-      "C:\\RENEGADE\\" +
-      std::string(23, '\0');
-  cfg += Hex("81 00 00 00 00 00 81 00 00 00 00 00 89 00 00 00 00 7A");
-  cfg += std::string(18, '\0');
-  cfg += Hex("FA FA 00 00 00 00 00 00 00 03 00 0A 00");
-  cfg +=
-      "\x1c"
-      "C:\\RENEGADE\\MISC\\QUORAXS.ANS" +
-      std::string(7, '\0');
-  cfg += std::string(1, rank_count) + Hex("0E 0A 0D 0B 0F");
-  return cfg;
-}
+std::string Config(char rank_count) { return testing::DefaultConfigBytes(rank_count); }
 
 // The default rank "Basic Access" renamed Guest keeps the rest of its old name after the new one
 // in the name field: 10 points, SL 20, DSL 30, flags A D, status L 2.

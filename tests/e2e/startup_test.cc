@@ -19,22 +19,7 @@ using testing::WriteBytes;
 const char kTitle22[] = "QUORAX Version 2.2 User Ranking Utility for Renegade";
 const char kTitle20[] = "QUORAX Version 2.0 User Ranking Utility for Renegade";
 
-std::string DefaultConfig() {
-  std::string cfg = "\x0aQUORAX.RNK" + std::string(3, '\0');
-  cfg +=
-      "\x0c"
-      "C:\\RENEGADE\\" +
-      std::string(23, '\0');
-  cfg += Hex("81 00 00 00 00 00 81 00 00 00 00 00 89 00 00 00 00 7A");
-  cfg += std::string(18, '\0');
-  cfg += Hex("FA FA 00 00 00 00 00 00 00 03 00 0A 00");
-  cfg +=
-      "\x1c"
-      "C:\\RENEGADE\\MISC\\QUORAXS.ANS" +
-      std::string(7, '\0');
-  cfg += Hex("01 0E 0A 0D 0B 0F");
-  return cfg;
-}
+std::string DefaultConfig() { return testing::DefaultConfigBytes(); }
 
 TEST(StartupE2eTest, BothEditionsStartInAnEmptyFolderAndCreateTheSettingsFiles) {
   for (const auto& [program, title] :

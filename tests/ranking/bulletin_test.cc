@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/run_error.h"
+#include "support/board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -44,9 +45,9 @@ std::string GoldenPath(const std::string& name) {
   return (std::filesystem::path(__FILE__).parent_path() / "testdata" / name).string();
 }
 
-class BulletinTest : public ::testing::Test {
+class BulletinTest : public testing::BoardTest {
  protected:
-  BulletinTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
+  BulletinTest() {
     state_.config = ConfigRecord::Defaults();
     state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
     state_.run_mode = kModeMaintenance;
@@ -58,14 +59,6 @@ class BulletinTest : public ::testing::Test {
     return Lines(BuildAnsiBulletin(ctx(), list_, count, restarted, today));
   }
 
-  TempDir dir_;
-  ScopedChdir chdir_;
-  RealFileSystem fs_;
-  MapEnvironment env_;
-  Files files_;
-  FixedClock clock_;
-  ScriptedConsole console_;
-  State state_;
   TopList list_;
 };
 

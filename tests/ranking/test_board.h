@@ -18,6 +18,7 @@
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/track_record.h"
+#include "support/board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -85,9 +86,9 @@ inline TrackFields FieldsOf(const TrackRecord& track) {
 // The board: USERS.DAT in the current folder (an empty data path), QUORAX.USR and QUORAX.BK
 // beside it. The settings live in the state; the default configuration with weights of one point
 // a post, and the default award record.
-class TestBoard : public ::testing::Test {
+class TestBoard : public testing::BoardTest {
  protected:
-  TestBoard() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
+  TestBoard() {
     state_.config = ConfigRecord::Defaults();
     state_.config.kb_per_point = Real48();
     state_.config.points_per_upload = Real48();
@@ -175,14 +176,6 @@ class TestBoard : public ::testing::Test {
     return record;
   }
 
-  TempDir dir_;
-  ScopedChdir chdir_;
-  RealFileSystem fs_;
-  MapEnvironment env_;
-  Files files_;
-  FixedClock clock_;
-  ScriptedConsole console_;
-  State state_;
   std::string error_detail_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "data/endian.h"
 #include "platform/run_error.h"
+#include "support/board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -35,9 +36,9 @@ AwardRecord Contest(int8_t days, int8_t left) {
   return award;
 }
 
-class AwardEditorTest : public ::testing::Test {
+class AwardEditorTest : public testing::BoardTest {
  protected:
-  AwardEditorTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
+  AwardEditorTest() {
     state_.award = AwardRecord::Defaults();
     console_.screen().SetWindow(1, kWindowTop, 80, 25);
   }
@@ -77,15 +78,6 @@ class AwardEditorTest : public ::testing::Test {
     EXPECT_EQ(console_.screen().CursorRow(), y + kWindowTop - 1);
   }
   bool Saved() { return PathExists(dir_.File("QUORAX.AWD")); }
-
-  TempDir dir_;
-  ScopedChdir chdir_;
-  RealFileSystem fs_;
-  MapEnvironment env_;
-  Files files_;
-  FixedClock clock_;
-  ScriptedConsole console_;
-  State state_;
 };
 
 TEST_F(AwardEditorTest, ScreenOfBothEditions) {

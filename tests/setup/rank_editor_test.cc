@@ -8,6 +8,7 @@
 
 #include "data/endian.h"
 #include "platform/run_error.h"
+#include "support/board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -37,9 +38,9 @@ std::string Bytes(const RankRecord& rank) {
   return std::string(CharView(bytes.data(), bytes.size()));
 }
 
-class RankEditorTest : public ::testing::Test {
+class RankEditorTest : public testing::BoardTest {
  protected:
-  RankEditorTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
+  RankEditorTest() {
     state_.config = ConfigRecord::Defaults();
     state_.config.rank_count = 0;
     console_.screen().SetWindow(1, kWindowTop, 80, 25);
@@ -95,15 +96,6 @@ class RankEditorTest : public ::testing::Test {
     EXPECT_EQ(console_.screen().CursorColumn(), x);
     EXPECT_EQ(console_.screen().CursorRow(), y + kWindowTop - 1);
   }
-
-  TempDir dir_;
-  ScopedChdir chdir_;
-  RealFileSystem fs_;
-  MapEnvironment env_;
-  Files files_;
-  FixedClock clock_;
-  ScriptedConsole console_;
-  State state_;
 };
 
 TEST_F(RankEditorTest, MenuScreen) {

@@ -80,6 +80,23 @@ std::string Hex(const std::string& pairs) {
   return bytes;
 }
 
+std::string DefaultConfigBytes(char rank_count) {
+  std::string cfg = "\x0aQUORAX.RNK" + std::string(3, '\0');
+  cfg +=
+      "\x0c"
+      "C:\\RENEGADE\\" +
+      std::string(23, '\0');
+  cfg += Hex("81 00 00 00 00 00 81 00 00 00 00 00 89 00 00 00 00 7A");
+  cfg += std::string(18, '\0');
+  cfg += Hex("FA FA 00 00 00 00 00 00 00 03 00 0A 00");
+  cfg +=
+      "\x1c"
+      "C:\\RENEGADE\\MISC\\QUORAXS.ANS" +
+      std::string(7, '\0');
+  cfg += std::string(1, rank_count) + Hex("0E 0A 0D 0B 0F");
+  return cfg;
+}
+
 std::vector<std::string> ListDir(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) {

@@ -39,6 +39,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
 // Bytes from a string of hexadecimal pairs, blanks ignored: Hex("81 00 7A").
 std::string Hex(const std::string& pairs);
+// The 141 bytes of a new QUORAX.CFG, written out from the file layout (not from the program's
+// code), with `rank_count` at offset 135.
+std::string DefaultConfigBytes(char rank_count = 1);
 // The names in a folder, sorted.
 std::vector<std::string> ListDir(const std::string& dir);
 
