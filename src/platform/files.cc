@@ -15,6 +15,7 @@ namespace quorax {
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
+constexpr int kMaxTempNameTries = 1000;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -194,8 +195,30 @@ bool Files::FileExists(std::string_view name) {
   }
   if (host.empty()) return false;
   std::unique_ptr<ReadableFile> file;
-  if (fs_.Open(host, FileSystem::Access::kReadWrite, &file) != 0) return false;
-  return file->Close() == 0;
+  int error = fs_.Open(host, FileSystem::Access::kReadWrite, &file);
+  switch (error) {
+    case 0:
+      file->Close();  // the file was only opened: a failed close says nothing about it
+      return true;
+    // Missing, or there but not to be opened for reading and writing: it counts as missing.
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EISDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case ENXIO:
+    case ENODEV:
+    case EINVAL:
+      return false;
+    default:
+      // A failing disk or a lack of resources says nothing about the file; taking it for
+      // missing would have it created anew over what it holds.
+      FailOpen(name, host, error);
+  }
 }
 
 std::unique_ptr<ReadableFile> Files::OpenFile(std::string_view name, FileSystem::Access access,
@@ -303,15 +326,20 @@ std::unique_ptr<PendingFile> Files::CreatePending(std::string_view name) {
     if (info.is_directory) FailCreate(name, host, EISDIR);
     if (int error = fs_.CheckWritable(host)) FailCreate(name, host, error);
   }
-  std::string temp =
-      JoinPath(DirectoryOf(host) == "." && host.find('/') == std::string::npos ? std::string()
-                                                                               : DirectoryOf(host),
-               BaseOf(host) + "." + std::to_string(getpid()) + "-" +
-                   std::to_string(++temp_counter_) + ".qxtmp");
+  std::string temp;
   std::unique_ptr<WritableFile> file;
-  if (int error = fs_.CreateNew(temp, exists ? info.mode : 0, &file)) {
-    FailCreate(name, host, error);
+  int error = EEXIST;
+  // A program killed before its commit leaves its temporary files behind; one of an earlier
+  // process of the same number has the name that comes next, and is passed over.
+  for (int tries = 0; error == EEXIST && tries < kMaxTempNameTries; ++tries) {
+    temp = JoinPath(DirectoryOf(host) == "." && host.find('/') == std::string::npos
+                        ? std::string()
+                        : DirectoryOf(host),
+                    BaseOf(host) + "." + std::to_string(getpid()) + "-" +
+                        std::to_string(++temp_counter_) + ".qxtmp");
+    error = fs_.CreateNew(temp, exists ? info.mode : 0, &file);
   }
+  if (error != 0) FailCreate(name, host, error);
   bool keep_owner = exists && geteuid() == 0;
   return std::make_unique<PendingFile>(*this, Describe(name, host), host, temp, std::move(file),
                                        keep_owner, info.uid, info.gid);
@@ -465,6 +493,15 @@ void PendingFile::Discard() {
   ReleaseTempFile(temp_slot_);
   temp_slot_ = -1;
   committed_ = true;  // nothing is left to do
+}
+
+void PendingFile::Release() {
+  if (committed_) return;
+  Finish();
+  if (keep_owner_) files_.fs().Chown(temp_, uid_, gid_);
+  committed_ = true;
+  ReleaseTempFile(temp_slot_);
+  temp_slot_ = -1;
 }
 
 void PendingFile::FailWrite(int error) {

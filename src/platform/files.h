@@ -62,6 +62,10 @@ class PendingFile {
   void Commit();
   // Removes the temporary file; the target stays as it was.
   void Discard();
+  // Finishes the file and hands its temporary file over to the caller, who puts it in place or
+  // removes it: from now on neither the destructor nor a stop signal removes it. It is given the
+  // target's owner, as Commit would.
+  void Release();
 
   const std::string& name() const { return name_; }
   const std::string& target_path() const { return target_; }
@@ -97,7 +101,9 @@ class Files {
 
   // The host path of a DOS name. Stops with runtime error 3 when a drive letter has no mapping.
   std::string HostPath(std::string_view name) const;
-  // True when the file can be opened for reading and writing; nothing is reported.
+  // True when the file can be opened for reading and writing; nothing is reported. An open that
+  // fails for another reason than the file's absence or its permissions (an I/O error, too many
+  // open files) stops with its runtime error, so that a file that is there is never created anew.
   bool FileExists(std::string_view name);
   // Opens the file, reads exactly `size` bytes from its start and closes it; a shorter file stops
   // with runtime error 100.

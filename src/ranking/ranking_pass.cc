@@ -171,7 +171,7 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
   ctx.console.Present();  // syncing the new files to the disk takes a while
-  CommitRunFiles(run_files);
+  CommitRunFiles(ctx.files, run_files);
   return RankingOutcome{pass.list, pass.list_length, countdown.restarted};
 }
 

@@ -1,13 +1,53 @@
 #include "shell/program.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
 #include "data/renegade_files.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_main.h"
+#include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
+#include "ranking/run_commit.h"
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
 
 namespace quorax {
+namespace {
+
+// The start-up notices, on the free row between the mode message and the settings messages.
+constexpr int kNoticeRow = 7;
+constexpr int kBusyColor = 12;
+constexpr int kCompletedColor = 14;
+
+constexpr char kBusyMessage[] =
+    "Another QUORAX run is working in this folder; try again when it has ended.";
+constexpr char kCompletedMessage[] = "Completed the interrupted commit of the last run.";
+
+void ShowNotice(Screen& screen, int color, const char* text) {
+  screen.GotoXY(1, kNoticeRow);
+  screen.SetColor(color);
+  screen.WriteLine(text);
+}
+
+// Takes the lock of the working folder, which keeps every other start of QUORAX in this folder
+// out until this one ends. The lock is on the folder itself, so nothing is created for it. False
+// when another start holds it.
+bool LockWorkingFolder(Context& ctx, std::unique_ptr<FileLock>* lock) {
+  int error = TryLockPath(".", lock);
+  if (error == 0) return true;
+  if (error == EWOULDBLOCK) {
+    ShowNotice(ctx.screen(), kBusyColor, kBusyMessage);
+    ctx.console.ReportError(kBusyMessage);
+    return false;
+  }
+  throw RunError(kErrorAccessDenied, "the working folder cannot be locked against a second run (" +
+                                         std::string(std::strerror(error)) + ")");
+}
+
+}  // namespace
 
 void ShowBanner(Context& ctx) {
   Screen& screen = ctx.screen();
@@ -51,28 +91,37 @@ void RunSelectedMode(Context& ctx) {
   if (ctx.state.run_mode == kModeSetup) SetupMainMenu(ctx);
 }
 
-void RunProgram(Context& ctx, const std::vector<std::string>& args) {
+int RunProgram(Context& ctx, const std::vector<std::string>& args) {
   ShowBanner(ctx);
   ParseCommandLine(ctx, args);
-  if (ctx.state.run_mode != kModeStop) {
-    LoadConfigFiles(ctx);
-    RunSelectedMode(ctx);
+  // An invalid parameter stops here, touching nothing.
+  if (ctx.state.run_mode == kModeStop) return 0;
+  std::unique_ptr<FileLock> lock;  // held until the job is done
+  if (!LockWorkingFolder(ctx, &lock)) return kExitFolderBusy;
+  // A run stopped inside its commit is completed before any file is read.
+  if (CompleteInterruptedCommit(ctx.files)) {
+    ShowNotice(ctx.screen(), kCompletedColor, kCompletedMessage);
   }
+  LoadConfigFiles(ctx);
+  RunSelectedMode(ctx);
+  return 0;
 }
 
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string program = argc > 0 ? argv[0] : "quorax";
   program = program.substr(program.find_last_of('/') + 1);
-  return RunConsoleProgram(program, [&](Console& console) {
+  int soft_status = 0;
+  int status = RunConsoleProgram(program, [&](Console& console) {
     RealFileSystem fs;
     SystemEnvironment env;
     Files files(fs, env);
     SystemClock clock;
     State state;
     Context ctx{state, console, files, clock, edition};
-    RunProgram(ctx, args);
+    soft_status = RunProgram(ctx, args);
   });
+  return status != 0 ? status : soft_status;
 }
 
 }  // namespace quorax

@@ -10,9 +10,15 @@
 
 namespace quorax {
 
-// One start, one job: banner, run mode from `args` (the parameters after the program name),
-// settings files, then the mode's work.
-void RunProgram(Context& ctx, const std::vector<std::string>& args);
+// Exit status of a start that finds another start of QUORAX working in the same folder (the
+// "temporary failure" of sysexits.h: cron and scripts may try again later).
+inline constexpr int kExitFolderBusy = 75;
+
+// One start, one job: banner, run mode from `args` (the parameters after the program name), the
+// lock of the working folder and the completion of an interrupted commit, settings files, then
+// the mode's work. Returns the exit status: 0, or kExitFolderBusy when another start holds the
+// working folder.
+int RunProgram(Context& ctx, const std::vector<std::string>& args);
 // Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
 // (column 15, row 3, colour 11).
 void ShowBanner(Context& ctx);

@@ -67,6 +67,7 @@ class PaneCapture {
     std::string glyph;  // UTF-8
     int fg = 0;
     int bg = 0;
+    bool bold = false;  // SGR 1, which ANSI art uses for the bright colours
   };
 
   PaneCapture() = default;
@@ -74,6 +75,7 @@ class PaneCapture {
     rows_.emplace_back();
     int fg = 0;
     int bg = 0;  // the capture carries colours on from one line to the next
+    bool bold = false;
     for (size_t i = 0; i < captured.size();) {
       char c = captured[i];
       if (c == '\n') {
@@ -83,13 +85,13 @@ class PaneCapture {
         size_t end = i + 2;
         while (end < captured.size() && captured[end] >= 0x30 && captured[end] <= 0x3F) ++end;
         if (end < captured.size() && captured[end] == 'm') {
-          ApplyColours(captured.substr(i + 2, end - i - 2), fg, bg);
+          ApplyColours(captured.substr(i + 2, end - i - 2), fg, bg, bold);
         }
         i = end + 1;
       } else {
         uint8_t lead = static_cast<uint8_t>(c);
         size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        rows_.back().push_back(Cell{captured.substr(i, length), fg, bg});
+        rows_.back().push_back(Cell{captured.substr(i, length), fg, bg, bold});
         i += length;
       }
     }
@@ -109,7 +111,7 @@ class PaneCapture {
   }
 
  private:
-  static void ApplyColours(const std::string& params, int& fg, int& bg) {
+  static void ApplyColours(const std::string& params, int& fg, int& bg, bool& bold) {
     std::vector<int> codes{0};
     for (char c : params) {
       if (c == ';') {
@@ -122,6 +124,11 @@ class PaneCapture {
       int code = codes[k];
       if (code == 0) {
         fg = bg = 0;
+        bold = false;
+      } else if (code == 1) {
+        bold = true;
+      } else if (code == 22) {
+        bold = false;
       } else if (code == 38 || code == 48) {
         k += k + 1 < codes.size() && codes[k + 1] == 5 ? 2 : 4;  // 256 or true colours
       } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {

@@ -1,0 +1,183 @@
+// The built ranking program on sample boards with files it may not read or write, and with
+// damaged files: each start ends in its described result or a runtime error that it reports on
+// the screen and on standard error, and a stop leaves the board's data files as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::ProgramResult;
+using testing::ReadBytes;
+using testing::RunBuiltProgram;
+using testing::ScreenRow;
+using testing::TempDir;
+using testing::WriteBytes;
+
+namespace fs = std::filesystem;
+
+// A sample board of 12 users after two maintenance runs, so that QUORAX.USR and QUORAX.BK are
+// there too; every file and folder is open to every user.
+void MakeBoard(const TempDir& dir) {
+  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  for (int run = 0; run < 2; ++run) {
+    ProgramResult ranked = RunBuiltProgram("quorax", {"/M"}, dir.path());
+    ASSERT_EQ(ranked.status, 0) << ranked.err;
+  }
+  chmod(dir.path().c_str(), 0777);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
+  }
+}
+
+// The files a stop must leave as they were.
+std::map<std::string, std::string> DataFiles(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"DATA/USERS.DAT", "QUORAX.USR", "QUORAX.BK", "QUORAX.AWD", "QUORAX.CFG",
+                           "QUORAX.RNK", "MISC/QUORAXS.ANS"}) {
+    files[name] = testing::PathExists(dir.File(name)) ? ReadBytes(dir.File(name)) : "(missing)";
+  }
+  return files;
+}
+
+void ExpectNoTemporaryFiles(const TempDir& dir, const std::string& what) {
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().string().find(".qxtmp"), std::string::npos)
+        << what << ": " << entry.path();
+  }
+}
+
+// A stop reports "Runtime error N" on the last screen and on standard error.
+void ExpectReported(const ProgramResult& result, int code, const std::string& what) {
+  std::string report = "Runtime error " + std::to_string(code);
+  EXPECT_NE(result.out.find(report), std::string::npos) << what << "\n" << result.out;
+  EXPECT_NE(result.err.find(report), std::string::npos) << what << "\n" << result.err;
+}
+
+// Permissions only refuse users other than root: as root, the program runs as nobody.
+TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
+  std::string program = testing::BuiltProgram("quorax");
+  std::vector<std::string> prefix;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+    prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
+    program = "/usr/bin/setpriv";
+  }
+  struct Case {
+    const char* path;
+    mode_t mode;
+    const char* run_mode;
+    int status;
+    bool soft_stop;  // "CONFIGURATION FILE NOT FOUND." and status 0
+  };
+  const Case cases[] = {
+      // A settings file that cannot be opened for reading and writing counts as missing: the
+      // mode then stops, or its creation is refused.
+      {"QUORAX.CFG", 0000, "/M", 0, true},
+      {"QUORAX.CFG", 0444, "/A", 5, false},
+      {"QUORAX.AWD", 0444, "/M", 5, false},
+      {"QUORAX.AWD", 0000, "/A", 0, true},
+      {"QUORAX.RNK", 0444, "/M", 5, false},
+      {"RENEGADE.DAT", 0000, "/M", 5, false},
+      {"DATA/USERS.DAT", 0000, "/M", 5, false},
+      {"DATA/USERS.DAT", 0444, "/M", 5, false},
+      {"DATA/USERS.RNK", 0444, "/M", 5, false},
+      {"QUORAX.USR", 0000, "/A", 5, false},
+      {"QUORAX.BK", 0444, "/M", 5, false},
+      {"DATA", 0555, "/M", 5, false},
+      {".", 0555, "/M", 5, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    MakeBoard(dir);
+    std::map<std::string, std::string> before = DataFiles(dir);
+    ASSERT_EQ(chmod(dir.File(c.path).c_str(), c.mode), 0) << c.path;
+    std::string what = std::string(c.path) + " " + c.run_mode;
+    std::vector<std::string> args = prefix;
+    args.push_back(c.run_mode);
+    ProgramResult result = RunBuiltProgram(program, args, dir.path());
+    chmod(dir.File(c.path).c_str(), fs::is_directory(dir.File(c.path)) ? 0777 : 0666);
+
+    EXPECT_EQ(result.status, c.status) << what << "\n" << result.out << result.err;
+    EXPECT_EQ(ScreenRow(result.out, 10).find("CONFIGURATION FILE NOT FOUND.") != std::string::npos,
+              c.soft_stop)
+        << what << "\n"
+        << result.out;
+    if (c.status != 0) ExpectReported(result, c.status, what);
+    EXPECT_EQ(DataFiles(dir), before) << what;
+    ExpectNoTemporaryFiles(dir, what);
+  }
+
+  // A bulletin folder that may not be written: the data files are in place, then the bulletin
+  // stops the program.
+  TempDir dir;
+  MakeBoard(dir);
+  std::string old_users = ReadBytes(dir.File("DATA/USERS.DAT"));
+  ASSERT_EQ(chmod(dir.File("MISC").c_str(), 0555), 0);
+  std::vector<std::string> args = prefix;
+  args.push_back("/M");
+  ProgramResult result = RunBuiltProgram(program, args, dir.path());
+  chmod(dir.File("MISC").c_str(), 0777);
+  EXPECT_EQ(result.status, 5) << result.out << result.err;
+  ExpectReported(result, 5, "bulletin folder");
+  EXPECT_EQ(ReadBytes(dir.File("DATA/USERS.RNK")), old_users);
+  ExpectNoTemporaryFiles(dir, "bulletin folder");
+}
+
+TEST(BadFilesE2eTest, DamagedFilesStopWithTheirRuntimeError) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string (*damage)(const std::string& bytes);
+    const char* run_mode;
+    int status;
+  };
+  const Case cases[] = {
+      {"user file cut inside a record", "DATA/USERS.DAT",
+       [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 100); }, "/M", 100},
+      {"tracking file cut inside a record", "QUORAX.USR",
+       [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); }, "/A", 100},
+      // Every point weight -1.7E38: the first ranked user's points overflow.
+      {"settings numbers all FF", "QUORAX.CFG",
+       [](const std::string& bytes) {
+         std::string damaged = bytes;
+         for (size_t i = 50; i < 99; ++i) damaged[i] = '\xFF';
+         return damaged;
+       },
+       "/M", 205},
+      // A data path of 35 bytes FF (a length byte of 255 reads as 35): no such user file.
+      {"data path of bytes FF", "RENEGADE.DAT",
+       [](const std::string& bytes) { return std::string(36, '\xFF') + bytes.substr(36); }, "/M",
+       2},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    MakeBoard(dir);
+    WriteBytes(dir.File(c.file), c.damage(ReadBytes(dir.File(c.file))));
+    std::map<std::string, std::string> before = DataFiles(dir);
+    ProgramResult result = RunBuiltProgram("quorax", {c.run_mode}, dir.path());
+    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out << result.err;
+    ExpectReported(result, c.status, c.what);
+    EXPECT_EQ(DataFiles(dir), before) << c.what;
+    ExpectNoTemporaryFiles(dir, c.what);
+    // The next start on the mended file finishes.
+    if (std::string(c.file) != "QUORAX.CFG") continue;
+    std::string config = ReadBytes(dir.File(c.file));
+    std::string sample = testing::DefaultConfigBytes();
+    config.replace(50, 49, sample.substr(50, 49));
+    WriteBytes(dir.File(c.file), config);
+    EXPECT_EQ(RunBuiltProgram("quorax", {c.run_mode}, dir.path()).status, 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quorax

@@ -1,0 +1,259 @@
+// Fuzz target: one whole start of the ranking program, in-process, on fuzzed files. The input
+// gives the start and the files of a board:
+//   byte 0: the mode (value % 3: "/M", "/A", setup mode) and, in bit 2, the file-points edition;
+//   then, for QUORAX.CFG, QUORAX.AWD, QUORAX.RNK, RENEGADE.DAT, USERS.DAT, QUORAX.USR and
+//   QUORAX.BK in this order, a 16-bit little-endian length L and L bytes of the file. L 0xFFFF
+//   leaves the file out, 0xFFFE puts a folder in its place, and bit 15 of any other L pads the
+//   file with zero bytes to a whole number of its records;
+//   the rest: the keys typed in setup mode.
+// The files are written to a folder of their own, which is the working folder of the start and
+// the folder of drive C:; the program's file system is confined to it. A runtime error and the
+// end of the keys are expected ends; anything else (a crash, a stray exception, a temporary file
+// left behind) is a fault.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/edition.h"
+#include "data/endian.h"
+#include "data/state.h"
+#include "fuzz_check.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/run_error.h"
+#include "shell/program.h"
+
+namespace quorax {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BoardFile {
+  const char* name;
+  size_t record_size;
+};
+
+constexpr std::array<BoardFile, 7> kBoardFiles = {{
+    {"QUORAX.CFG", 141},
+    {"QUORAX.AWD", 11},
+    {"QUORAX.RNK", 48},
+    {"RENEGADE.DAT", 9471},
+    {"USERS.DAT", 1567},
+    {"QUORAX.USR", 43},
+    {"QUORAX.BK", 43},
+}};
+
+constexpr uint16_t kMissing = 0xFFFF;
+constexpr uint16_t kFolder = 0xFFFE;
+constexpr uint16_t kPadToRecords = 0x8000;
+
+// The host's file system, limited to the paths inside one folder (any other is refused as if
+// access were denied) and without syncs, which only slow the fuzzing down.
+class ConfinedFileSystem : public FileSystem {
+ public:
+  explicit ConfinedFileSystem(std::string root) : root_(std::move(root)) {}
+
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    return Inside(path) ? real_.Open(path, access, file) : EACCES;
+  }
+  int CreateNew(const std::string& path, mode_t mode,
+                std::unique_ptr<WritableFile>* file) override {
+    if (!Inside(path)) return EACCES;
+    std::unique_ptr<WritableFile> inner;
+    int result = real_.CreateNew(path, mode, &inner);
+    if (result == 0) *file = std::make_unique<UnsyncedFile>(std::move(inner));
+    return result;
+  }
+  int CheckWritable(const std::string& path) override {
+    return Inside(path) ? real_.CheckWritable(path) : EACCES;
+  }
+  int Stat(const std::string& path, FileInfo* info) override {
+    return Inside(path) ? real_.Stat(path, info) : EACCES;
+  }
+  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
+    return Inside(path) ? real_.Chown(path, uid, gid) : EPERM;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Inside(from) && Inside(to) ? real_.Rename(from, to) : EACCES;
+  }
+  int Remove(const std::string& path) override {
+    return Inside(path) ? real_.Remove(path) : EACCES;
+  }
+  int SyncDirectory(const std::string& directory) override {
+    return Inside(directory) ? 0 : EACCES;
+  }
+  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
+    return Inside(directory) ? real_.ListDirectory(directory, names) : EACCES;
+  }
+
+ private:
+  class UnsyncedFile : public WritableFile {
+   public:
+    explicit UnsyncedFile(std::unique_ptr<WritableFile> inner) : inner_(std::move(inner)) {}
+    int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
+    int WriteAt(const void* data, size_t size, int64_t offset) override {
+      return inner_->WriteAt(data, size, offset);
+    }
+    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+      return inner_->ReadAt(buffer, size, offset, error);
+    }
+    int Sync() override { return 0; }
+    int Close() override { return inner_->Close(); }
+
+   private:
+    std::unique_ptr<WritableFile> inner_;
+  };
+
+  // Whether `path` (relative to the working folder, which is the root) names something in the
+  // root. The system sees a name only up to its first NUL byte, and so does this test.
+  bool Inside(std::string path) const {
+    path = path.substr(0, path.find('\0'));
+    if (!path.empty() && path[0] == '/') {
+      if (path.compare(0, root_.size(), root_) != 0) return false;
+      if (path.size() > root_.size() && path[root_.size()] != '/') return false;
+      path = path.substr(root_.size());
+    }
+    int depth = 0;
+    for (size_t begin = 0; begin <= path.size();) {
+      size_t end = path.find('/', begin);
+      if (end == std::string::npos) end = path.size();
+      std::string_view part = std::string_view(path).substr(begin, end - begin);
+      if (part == "..") {
+        if (--depth < 0) return false;
+      } else if (!part.empty() && part != ".") {
+        ++depth;
+      }
+      begin = end + 1;
+    }
+    return true;
+  }
+
+  std::string root_;
+  RealFileSystem real_;
+};
+
+// The folder of the starts, made at the first one (memory-backed where the host has /dev/shm)
+// and removed when the fuzzer ends. It lives as long as the process.
+const std::string& BoardFolder() {
+  static const std::string* const folder = [] {
+    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path();
+    std::string pattern = base + "/quorax-fuzz-XXXXXX";
+    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
+    return new std::string(fs::canonical(pattern).string());
+  }();
+  static const bool removed_at_exit = std::atexit([] {
+                                        std::error_code error;
+                                        fs::remove_all(*folder, error);
+                                      }) == 0;
+  (void)removed_at_exit;
+  return *folder;
+}
+
+void EmptyFolder(const std::string& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(entry.path(), error);
+  }
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  FUZZ_CHECK(out.good());
+}
+
+// Writes the board's files from the input; returns the keys left after them.
+std::string_view WriteBoard(const std::string& folder, std::string_view input) {
+  for (const BoardFile& file : kBoardFiles) {
+    if (input.size() < 2) return {};
+    uint16_t length = static_cast<uint16_t>(static_cast<uint8_t>(input[0]) |
+                                            (static_cast<uint8_t>(input[1]) << 8));
+    input.remove_prefix(2);
+    const std::string path = folder + "/" + file.name;
+    if (length == kMissing) continue;
+    if (length == kFolder) {
+      FUZZ_CHECK(mkdir(path.c_str(), 0755) == 0);
+      continue;
+    }
+    size_t size = std::min<size_t>(length & ~kPadToRecords, input.size());
+    std::string bytes(input.substr(0, size));
+    input.remove_prefix(size);
+    if ((length & kPadToRecords) != 0 && bytes.size() % file.record_size != 0) {
+      bytes.resize((bytes.size() / file.record_size + 1) * file.record_size, '\0');
+    }
+    WriteFile(path, bytes);
+  }
+  return input;
+}
+
+// No temporary file of a pending write is left anywhere in the folder.
+void CheckNoTemporaryFiles(const std::string& folder) {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
+       it.increment(error)) {
+    FUZZ_CHECK(it->path().filename().string().find(".qxtmp") == std::string::npos);
+  }
+}
+
+int FuzzRankingPass(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string& folder = BoardFolder();
+  EmptyFolder(folder);
+  const uint8_t options = data[0];
+  std::string_view keys = WriteBoard(folder, std::string_view(CharView(data + 1, size - 1)));
+
+  std::vector<std::string> args;
+  if (options % 3 == 0) args = {"/M"};
+  if (options % 3 == 1) args = {"/A"};
+  const Edition& edition = (options & 4) != 0 ? FilePointsEdition() : CreditsEdition();
+
+  ConfinedFileSystem confined(folder);
+  MapEnvironment env;
+  env.Set("QUORAX_DRIVE_C", folder);
+  Files files(confined, env);
+  FixedClock clock(Date{2026, 12, 22});
+  ScriptedConsole console{std::string(keys)};
+  State state;
+  Context ctx{state, console, files, clock, edition};
+  // The start works in the board's folder; the fuzzer's own folder is given back after it, since
+  // libFuzzer reads its corpus by relative names.
+  const fs::path fuzzer_folder = fs::current_path();
+  FUZZ_CHECK(chdir(folder.c_str()) == 0);
+  try {
+    RunProgram(ctx, args);
+  } catch (const RunError& error) {
+    FUZZ_CHECK(error.code() > 0);
+    FUZZ_CHECK(!error.detail().empty());
+  } catch (const InputEnded&) {
+  }
+  FUZZ_CHECK(chdir(fuzzer_folder.c_str()) == 0);
+  CheckNoTemporaryFiles(folder);
+  // QUORAX_FUZZ_SHOW=1 prints the final screen, to see what an input does.
+  if (std::getenv("QUORAX_FUZZ_SHOW") != nullptr) {
+    for (int y = 1; y <= kScreenHeight; ++y) {
+      std::fprintf(stderr, "%s\n", console.screen().RowText(y).c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace quorax
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return quorax::FuzzRankingPass(data, size);
+}

@@ -1,0 +1,453 @@
+// Faults of the disk at every file operation of a start: a full disk, a failed write, rename,
+// sync or read, each with the errors the host gives for it. Whatever fails, every file of the
+// board is whole (as it was, or as the start would have left it), a stop before the commit of a
+// ranking run leaves its data files as they were, the error is reported with its number, and the
+// next start finishes cleanly.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "converter/converter.h"
+#include "data/endian.h"
+#include "platform/run_error.h"
+#include "ranking/test_board.h"
+#include "shell/program.h"
+
+namespace quorax {
+namespace {
+
+using testing::MakeRank;
+using testing::MakeTrack;
+using testing::MakeUser;
+using testing::PathExists;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// The operations that a FaultyFileSystem counts, by kind.
+enum class Op {
+  kOpen,
+  kRead,
+  kCloseRead,
+  kCreate,
+  kWrite,
+  kWriteAt,
+  kReadAt,
+  kSync,
+  kCloseWrite,
+  kRename,
+  kRemove,
+  kSyncDirectory
+};
+
+struct LoggedOp {
+  Op op;
+  std::string path;
+};
+
+// Sits below a FaultyFileSystem and notes every operation that it counts, in the same order, so
+// that operation n of a run is known by kind and file. The syncs are counted and made to fail
+// above it, but not passed on to the disk: these tests start the programs thousands of times, and
+// what a sync does on the disk adds nothing to them.
+class OperationLog : public FileSystem {
+ public:
+  explicit OperationLog(FileSystem& inner) : inner_(inner) {}
+
+  const std::vector<LoggedOp>& ops() const { return ops_; }
+  void Note(Op op, const std::string& path) { ops_.push_back({op, path}); }
+
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    Note(Op::kOpen, path);
+    std::unique_ptr<ReadableFile> inner;
+    int result = inner_.Open(path, access, &inner);
+    if (result == 0) *file = std::make_unique<LoggedReadable>(*this, path, std::move(inner));
+    return result;
+  }
+  int CreateNew(const std::string& path, mode_t mode,
+                std::unique_ptr<WritableFile>* file) override {
+    Note(Op::kCreate, path);
+    std::unique_ptr<WritableFile> inner;
+    int result = inner_.CreateNew(path, mode, &inner);
+    if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
+    return result;
+  }
+  int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
+  int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
+  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
+    return inner_.Chown(path, uid, gid);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    Note(Op::kRename, to);
+    return inner_.Rename(from, to);
+  }
+  int Remove(const std::string& path) override {
+    Note(Op::kRemove, path);
+    return inner_.Remove(path);
+  }
+  int SyncDirectory(const std::string& directory) override {
+    Note(Op::kSyncDirectory, directory);
+    return 0;
+  }
+  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
+    return inner_.ListDirectory(directory, names);
+  }
+
+ private:
+  class LoggedReadable : public ReadableFile {
+   public:
+    LoggedReadable(OperationLog& log, std::string path, std::unique_ptr<ReadableFile> inner)
+        : log_(log), path_(std::move(path)), inner_(std::move(inner)) {}
+    int64_t Read(void* buffer, size_t size, int* error) override {
+      log_.Note(Op::kRead, path_);
+      return inner_->Read(buffer, size, error);
+    }
+    int Close() override {
+      log_.Note(Op::kCloseRead, path_);
+      return inner_->Close();
+    }
+
+   private:
+    OperationLog& log_;
+    std::string path_;
+    std::unique_ptr<ReadableFile> inner_;
+  };
+
+  class LoggedWritable : public WritableFile {
+   public:
+    LoggedWritable(OperationLog& log, std::string path, std::unique_ptr<WritableFile> inner)
+        : log_(log), path_(std::move(path)), inner_(std::move(inner)) {}
+    int Write(const void* data, size_t size) override {
+      log_.Note(Op::kWrite, path_);
+      return inner_->Write(data, size);
+    }
+    int WriteAt(const void* data, size_t size, int64_t offset) override {
+      log_.Note(Op::kWriteAt, path_);
+      return inner_->WriteAt(data, size, offset);
+    }
+    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+      log_.Note(Op::kReadAt, path_);
+      return inner_->ReadAt(buffer, size, offset, error);
+    }
+    int Sync() override {
+      log_.Note(Op::kSync, path_);
+      return 0;
+    }
+    int Close() override {
+      log_.Note(Op::kCloseWrite, path_);
+      return inner_->Close();
+    }
+
+   private:
+    OperationLog& log_;
+    std::string path_;
+    std::unique_ptr<WritableFile> inner_;
+  };
+
+  FileSystem& inner_;
+  std::vector<LoggedOp> ops_;
+};
+
+// The errors that the host gives for a failed operation of each kind.
+std::vector<int> ErrorsOf(Op op) {
+  switch (op) {
+    case Op::kOpen:
+      // A refused open (EACCES) is a file's permissions, which the whole-program tests meet.
+      return {EMFILE, EIO};
+    case Op::kCreate:
+      return {ENOSPC, EDQUOT, EACCES, EMFILE};
+    case Op::kWrite:
+    case Op::kWriteAt:
+      return {ENOSPC, EDQUOT, EIO};
+    case Op::kSync:
+    case Op::kCloseWrite:
+      return {EIO, ENOSPC};
+    case Op::kRename:
+      return {EACCES, EXDEV, EIO, EBUSY};
+    case Op::kRead:
+    case Op::kCloseRead:
+    case Op::kReadAt:
+    case Op::kRemove:
+    case Op::kSyncDirectory:
+      return {EIO};
+  }
+  return {};
+}
+
+// The runtime error that a failed operation stops with.
+int ExpectedCode(Op op, int error) {
+  switch (op) {
+    case Op::kOpen:
+      return error == EMFILE ? kErrorTooManyOpenFiles : kErrorAccessDenied;
+    case Op::kCreate:
+      if (error == EACCES) return kErrorAccessDenied;
+      return error == EMFILE ? kErrorTooManyOpenFiles : kErrorDiskWrite;
+    case Op::kRename:
+      return error == EACCES || error == EBUSY ? kErrorAccessDenied : kErrorDiskWrite;
+    case Op::kRead:
+    case Op::kCloseRead:
+    case Op::kReadAt:
+      return kErrorDiskRead;
+    default:
+      return kErrorDiskWrite;
+  }
+}
+
+const char* NameOf(Op op) {
+  static const char* const kNames[] = {"open",    "read", "close", "create", "write",  "write-at",
+                                       "read-at", "sync", "close", "rename", "remove", "sync-dir"};
+  return kNames[static_cast<int>(op)];
+}
+
+template <size_t N>
+std::string Bytes(const std::array<uint8_t, N>& bytes) {
+  return std::string(CharView(bytes.data(), N));
+}
+
+// One start of a program on a board of files, and the files that it may change.
+struct Scenario {
+  const char* name = "";
+  std::map<std::string, std::string> board = {};  // file name -> bytes, in the working folder
+  std::vector<std::string> watched = {};          // the files whose wholeness is checked
+  std::vector<std::string> args = {};             // of the ranking program
+  std::string keys = {};                          // typed in setup mode
+  bool converter = false;                         // the start is one of qxupd instead
+  bool ranking_run = false;  // USERS.DAT, QUORAX.USR and QUORAX.AWD are committed together
+};
+
+constexpr size_t kGeneralRecordSize = 9471;
+
+// RENEGADE.DAT with an empty data path (the user file lies in the working folder).
+std::string GeneralRecord() {
+  std::string record(kGeneralRecordSize, '\x5A');
+  record[0] = 0;
+  return record;
+}
+
+// A board in the working folder with the files of an earlier run beside it: USERS.RNK,
+// QUORAX.BK and the bulletin. `days_left` 0 makes an award run the contest's last day.
+std::map<std::string, std::string> Board(int8_t days_left) {
+  ConfigRecord config = ConfigRecord::Defaults();
+  config.renegade_path.Set("");
+  config.bulletin_name.Set("QUORAXS.ANS");
+  AwardRecord award = AwardRecord::Defaults();
+  award.contest_days = 5;
+  award.days_left = days_left;
+  award.credits_per_post = 2;
+  award.first_prize = 100;
+  award.second_prize = 50;
+  std::string ranks;
+  for (const RankRecord& rank : {MakeRank("Gold", 50, 90), MakeRank("Bronze", 1, 30)}) {
+    ranks += Bytes(rank.Encode());
+  }
+  std::string users(UserRecord::kSize, '\x44');
+  std::string tracks;
+  int posts = 10;
+  for (const char* name : {"Ann", "Bob", "Cid", "Dee", "Eve"}) {
+    posts += 17;
+    users +=
+        CharView(MakeUser(name, static_cast<uint16_t>(posts)).bytes().data(), UserRecord::kSize);
+    tracks += Bytes(MakeTrack(name, static_cast<int16_t>(posts - 9), 3, 4).Encode());
+  }
+  return {
+      {"QUORAX.CFG", Bytes(config.Encode())},
+      {"QUORAX.AWD", Bytes(award.Encode())},
+      {"QUORAX.RNK", ranks},
+      {"RENEGADE.DAT", GeneralRecord()},
+      {"USERS.DAT", users},
+      {"USERS.RNK", "an older copy of the user file"},
+      {"QUORAX.USR", tracks},
+      {"QUORAX.BK", "an older tracking backup"},
+      {"QUORAXS.ANS", "an older bulletin"},
+  };
+}
+
+std::vector<Scenario> Scenarios() {
+  const std::vector<std::string> run_files = {"USERS.DAT",  "USERS.RNK",  "QUORAX.USR",
+                                              "QUORAX.BK",  "QUORAX.AWD", "QUORAX.CFG",
+                                              "QUORAX.RNK", "QUORAXS.ANS"};
+  std::vector<Scenario> scenarios;
+  scenarios.push_back({.name = "maintenance run",
+                       .board = Board(3),
+                       .watched = run_files,
+                       .args = {"/M"},
+                       .ranking_run = true});
+  scenarios.push_back({.name = "award run on the contest's last day",
+                       .board = Board(0),
+                       .watched = run_files,
+                       .args = {"/A"},
+                       .ranking_run = true});
+  Scenario creating = {.name = "maintenance run that creates QUORAX.AWD",
+                       .board = Board(3),
+                       .watched = run_files,
+                       .args = {"/M"},
+                       .ranking_run = true};
+  creating.board.erase("QUORAX.AWD");
+  scenarios.push_back(creating);
+  // The setup editor's saves: a new Renegade folder, the rank list and the ranks, the awards.
+  Scenario setup = {.name = "setup saves",
+                    .board = Board(3),
+                    .watched = {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD", "RANKLIST.TXT"},
+                    .keys =
+                        "AB\\BBS\\\rX"
+                        "BCX"
+                        "CA3\r4\rX"
+                        "X"};
+  setup.board["RANKLIST.TXT"] = "an older rank list";
+  scenarios.push_back(setup);
+  scenarios.push_back({.name = "setup in an empty folder",
+                       .watched = {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD"},
+                       .keys = "X"});
+  scenarios.push_back({.name = "configuration converter",
+                       .board = {{"QUORAX.CFG", Board(3)["QUORAX.CFG"].substr(0, 136)},
+                                 {"QUORAX.100", "an older backup"}},
+                       .watched = {"QUORAX.CFG", "QUORAX.100"},
+                       .converter = true});
+  return scenarios;
+}
+
+bool IsRunDataFile(const std::string& path) {
+  std::string base = path.substr(path.find_last_of('/') + 1);
+  return base == "USERS.DAT" || base == "QUORAX.USR" || base == "QUORAX.AWD";
+}
+
+class DiskFaultsTest : public testing::BoardTest {
+ protected:
+  void WriteBoard(const Scenario& scenario) {
+    for (const std::string& name : testing::ListDir(dir_.path())) {
+      std::filesystem::remove_all(dir_.File(name));
+    }
+    for (const auto& [name, bytes] : scenario.board) WriteBytes(dir_.File(name), bytes);
+  }
+  // The watched files and their bytes ("(missing)" for a file that is not there).
+  std::map<std::string, std::string> Watched(const Scenario& scenario) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : scenario.watched) {
+      files[name] = PathExists(dir_.File(name)) ? ReadBytes(dir_.File(name)) : "(missing)";
+    }
+    return files;
+  }
+  // One start on `fs`; returns its runtime error or 0.
+  int Start(const Scenario& scenario, FileSystem& fs, std::string* detail) {
+    Files files(fs, env_);
+    State state;
+    ScriptedConsole console(scenario.keys);
+    Context ctx{state, console, files, clock_, CreditsEdition()};
+    try {
+      if (scenario.converter) {
+        RunConverter(console, files);
+      } else {
+        RunProgram(ctx, scenario.args);
+      }
+    } catch (const RunError& error) {
+      *detail = error.detail();
+      return error.code();
+    }
+    return 0;
+  }
+  std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> names;
+    for (const std::string& name : testing::ListDir(dir_.path())) {
+      if (name.find(".qxtmp") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+
+  void CheckEveryFault(const Scenario& scenario) {
+    // A run without faults gives the operations, the files before and the files after.
+    WriteBoard(scenario);
+    const std::map<std::string, std::string> before = Watched(scenario);
+    OperationLog log(fs_);
+    FaultyFileSystem probe(log);
+    std::string detail;
+    ASSERT_EQ(Start(scenario, probe, &detail), 0) << scenario.name << ": " << detail;
+    const std::map<std::string, std::string> after = Watched(scenario);
+    const std::vector<LoggedOp> ops = log.ops();
+    ASSERT_EQ(static_cast<int64_t>(ops.size()), probe.operation_count()) << scenario.name;
+
+    // The commit of a ranking run: from the first to the last rename of its data files.
+    size_t first_commit = ops.size();
+    size_t last_commit = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].op == Op::kRename && IsRunDataFile(ops[i].path)) {
+        first_commit = std::min(first_commit, i);
+        last_commit = i;
+      }
+    }
+    if (scenario.ranking_run) {
+      ASSERT_LT(first_commit, ops.size()) << scenario.name;
+    }
+
+    for (size_t i = 0; i < ops.size(); ++i) {
+      for (int error : ErrorsOf(ops[i].op)) {
+        WriteBoard(scenario);
+        OperationLog disk(fs_);
+        FaultyFileSystem faulty(disk);
+        faulty.FailOperation(static_cast<int64_t>(i) + 1, error);
+        std::string what = std::string(scenario.name) + ", operation " + std::to_string(i + 1) +
+                           " (" + NameOf(ops[i].op) + " " + ops[i].path + ") fails with " +
+                           std::strerror(error);
+        detail.clear();
+        const int code = Start(scenario, faulty, &detail);
+        const std::map<std::string, std::string> now = Watched(scenario);
+
+        if (code == 0) {
+          // Only a failure that changes nothing may pass unnoticed: the close of a file that
+          // was only read.
+          EXPECT_EQ(ops[i].op, Op::kCloseRead) << what;
+          EXPECT_EQ(now, after) << what;
+        } else {
+          EXPECT_EQ(code, ExpectedCode(ops[i].op, error)) << what << ": " << detail;
+          if (error != EMFILE) {
+            EXPECT_NE(detail.find(std::strerror(error)), std::string::npos)
+                << what << ": " << detail;
+          }
+        }
+        for (const auto& [name, bytes] : now) {
+          EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name))
+              << what << ": " << name << " is neither as it was nor as the start leaves it";
+        }
+        const bool before_commit = !scenario.ranking_run || i < first_commit;
+        if (code != 0 && scenario.ranking_run && i < first_commit) {
+          for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD", "QUORAXS.ANS"}) {
+            EXPECT_EQ(now.at(name), before.at(name)) << what << ": " << name;
+          }
+        }
+        if (code != 0 && scenario.ranking_run && i > last_commit) {
+          for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
+            EXPECT_EQ(now.at(name), after.at(name)) << what << ": " << name;
+          }
+        }
+        // Inside the commit the temporary files may wait for the next start to finish it.
+        if (before_commit || i > last_commit) {
+          EXPECT_EQ(TemporaryFiles(), std::vector<std::string>()) << what;
+        }
+
+        // The next start on a sound disk finishes, and after a stop before any data file was
+        // replaced it leaves the board exactly as a start without the fault.
+        std::string again_detail;
+        OperationLog sound_disk(fs_);
+        EXPECT_EQ(Start(scenario, sound_disk, &again_detail), 0)
+            << what << ", next start: " << again_detail;
+        EXPECT_EQ(TemporaryFiles(), std::vector<std::string>()) << what << ", next start";
+        if (code != 0 && (now == before || (scenario.ranking_run && i < first_commit))) {
+          EXPECT_EQ(Watched(scenario), after) << what << ", next start";
+        }
+      }
+    }
+  }
+};
+
+TEST_F(DiskFaultsTest, EveryFaultAtEveryOperationLeavesEveryFileWhole) {
+  for (const Scenario& scenario : Scenarios()) {
+    SCOPED_TRACE(scenario.name);
+    CheckEveryFault(scenario);
+  }
+}
+
+}  // namespace
+}  // namespace quorax

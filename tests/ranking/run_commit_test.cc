@@ -1,0 +1,405 @@
+// The commit of a ranking run as one unit: the intent file, its completion at the next start,
+// and kills at every step that changes the disk.
+#include "ranking/run_commit.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ranking/run_journal.h"
+#include "ranking/test_board.h"
+
+namespace quorax {
+namespace {
+
+using testing::MakeRank;
+using testing::MakeTrack;
+using testing::MakeUser;
+using testing::PathExists;
+using testing::ReadBytes;
+
+// Asked before every operation that changes the disk: what it is ("create", "write", "sync",
+// "close", "rename", "remove", "syncdir") and its path (for a rename, the target). It may end the
+// process there, or return an errno to make the operation fail; 0 lets it happen.
+using DiskHook = std::function<int(const std::string& what, const std::string& path)>;
+
+class HookedWritableFile : public WritableFile {
+ public:
+  HookedWritableFile(const DiskHook& hook, std::string path, std::unique_ptr<WritableFile> inner)
+      : hook_(hook), path_(std::move(path)), inner_(std::move(inner)) {}
+  int Write(const void* data, size_t size) override {
+    if (int error = hook_("write", path_)) return error;
+    return inner_->Write(data, size);
+  }
+  int WriteAt(const void* data, size_t size, int64_t offset) override {
+    if (int error = hook_("write", path_)) return error;
+    return inner_->WriteAt(data, size, offset);
+  }
+  int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+    return inner_->ReadAt(buffer, size, offset, error);
+  }
+  int Sync() override {
+    if (int error = hook_("sync", path_)) return error;
+    return inner_->Sync();
+  }
+  int Close() override {
+    if (int error = hook_("close", path_)) return error;
+    return inner_->Close();
+  }
+
+ private:
+  const DiskHook& hook_;
+  std::string path_;
+  std::unique_ptr<WritableFile> inner_;
+};
+
+class HookedFileSystem : public FileSystem {
+ public:
+  HookedFileSystem(FileSystem& inner, DiskHook hook) : inner_(inner), hook_(std::move(hook)) {}
+
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    return inner_.Open(path, access, file);
+  }
+  int CreateNew(const std::string& path, mode_t mode,
+                std::unique_ptr<WritableFile>* file) override {
+    if (int error = hook_("create", path)) return error;
+    std::unique_ptr<WritableFile> inner;
+    if (int error = inner_.CreateNew(path, mode, &inner)) return error;
+    *file = std::make_unique<HookedWritableFile>(hook_, path, std::move(inner));
+    return 0;
+  }
+  int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
+  int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
+  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
+    return inner_.Chown(path, uid, gid);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (int error = hook_("rename", to)) return error;
+    return inner_.Rename(from, to);
+  }
+  int Remove(const std::string& path) override {
+    if (int error = hook_("remove", path)) return error;
+    return inner_.Remove(path);
+  }
+  int SyncDirectory(const std::string& directory) override {
+    if (int error = hook_("syncdir", directory)) return error;
+    return inner_.SyncDirectory(directory);
+  }
+  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
+    return inner_.ListDirectory(directory, names);
+  }
+
+ private:
+  FileSystem& inner_;
+  DiskHook hook_;
+};
+
+// Ends the process at once, as kill -9 or a crash would: nothing more reaches the disk.
+[[noreturn]] void Kill() {
+  raise(SIGKILL);
+  _exit(99);
+}
+
+// A hook that kills the process right before the n-th operation that changes the disk.
+DiskHook KillAtStep(int64_t n) {
+  return [n, count = int64_t{0}](const std::string&, const std::string&) mutable {
+    if (++count == n) Kill();
+    return 0;
+  };
+}
+
+// A hook that kills the process right before the first `what` on a path ending in `name`.
+DiskHook KillBefore(const std::string& what, const std::string& name) {
+  return [what, name](const std::string& op, const std::string& path) {
+    if (op == what && path.ends_with(name)) Kill();
+    return 0;
+  };
+}
+
+enum class Outcome { kFinished, kFailed, kKilled };
+
+class RunCommitTest : public testing::TestBoard {
+ protected:
+  // A board on the last day of a contest: an award run changes all three data files.
+  void WriteBoard() {
+    std::filesystem::remove(dir_.File("QUORAXS.ANS"));
+    for (const std::string& name : testing::ListDir(dir_.path())) {
+      if (name.find(".qxtmp") != std::string::npos) std::filesystem::remove(dir_.File(name));
+    }
+    SetRanks({MakeRank("Gold", 20, 90), MakeRank("Bronze", 1, 30)});
+    state_.award = AwardRecord::Defaults();
+    state_.award.contest_days = 5;
+    state_.award.days_left = 0;
+    state_.award.credits_per_post = 1;
+    state_.award.first_prize = 100;
+    WriteAwardFile();
+    WriteUsers({MakeUser("Ann", 30), MakeUser("Bob", 10), MakeUser("Cid", 25)});
+    WriteTracks("QUORAX.USR",
+                {MakeTrack("Ann", 20, 1, 0), MakeTrack("Bob", 5, 1, 0), MakeTrack("Cid", 2, 1, 0)});
+  }
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
+      files[name] = ReadBytes(dir_.File(name));
+    }
+    return files;
+  }
+  std::vector<std::string> TempFiles() {
+    std::vector<std::string> names;
+    for (const std::string& name : testing::ListDir(dir_.path())) {
+      if (name.find(".qxtmp") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+
+  // One whole run of `mode` (backup, pass, commit, bulletin) in a child process on a file system
+  // with `hook`; the board's state in this process stays as it was.
+  Outcome RunInChild(const std::string& mode, DiskHook hook) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+      HookedFileSystem hooked(fs_, std::move(hook));
+      _exit(RunOn(hooked, mode) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Outcome::kKilled;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::kFinished : Outcome::kFailed;
+  }
+  // The data files before and after an uninterrupted run of `mode` on a new board.
+  void TakeImages(const std::string& mode) {
+    WriteBoard();
+    before_ = DataFiles();
+    ASSERT_EQ(RunInChild(mode, [](const std::string&, const std::string&) { return 0; }),
+              Outcome::kFinished);
+    after_ = DataFiles();
+    ASSERT_NE(after_, before_);
+    if (mode == "/A") {
+      ASSERT_NE(after_["QUORAX.AWD"], before_["QUORAX.AWD"]);
+    }
+    WriteBoard();
+  }
+  std::vector<JournalEntry> Journal() {
+    auto entries = DecodeJournal(ReadBytes(dir_.File("QUORAX.JNL")));
+    EXPECT_TRUE(entries.has_value());
+    return entries.value_or(std::vector<JournalEntry>{});
+  }
+
+  std::map<std::string, std::string> before_;
+  std::map<std::string, std::string> after_;
+};
+
+TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
+  TakeImages("/A");
+  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  EXPECT_EQ(DataFiles(), before_);
+  std::vector<JournalEntry> entries = Journal();
+  ASSERT_EQ(entries.size(), 3u);
+  const char* targets[] = {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"};
+  for (size_t k = 0; k < entries.size(); ++k) {
+    EXPECT_EQ(entries[k].target_path, targets[k]);
+    // The temporary file is whole on the disk already: it holds the new file.
+    EXPECT_EQ(ReadBytes(dir_.File(entries[k].temp_path)), after_[targets[k]]) << targets[k];
+    EXPECT_EQ(entries[k].size, static_cast<int64_t>(after_[targets[k]].size()));
+  }
+}
+
+TEST_F(RunCommitTest, TheNextStartCompletesACommitWithNoneSomeOrAllRenamesDone) {
+  struct Case {
+    const char* what;
+    DiskHook kill;
+    std::vector<std::string> new_before_recovery;
+  };
+  const Case cases[] = {
+      {"none", KillBefore("rename", "USERS.DAT"), {}},
+      {"some", KillBefore("rename", "QUORAX.USR"), {"USERS.DAT"}},
+      {"all", KillBefore("remove", "QUORAX.JNL"), {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}},
+  };
+  TakeImages("/A");
+  for (const Case& c : cases) {
+    WriteBoard();
+    ASSERT_EQ(RunInChild("/A", c.kill), Outcome::kKilled) << c.what;
+    ASSERT_TRUE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
+    std::map<std::string, std::string> expected = before_;
+    for (const std::string& name : c.new_before_recovery) expected[name] = after_[name];
+    EXPECT_EQ(DataFiles(), expected) << c.what;
+
+    EXPECT_TRUE(CompleteInterruptedCommit(files_)) << c.what;
+    EXPECT_EQ(DataFiles(), after_) << c.what;
+    EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
+    EXPECT_FALSE(CompleteInterruptedCommit(files_)) << c.what;
+  }
+}
+
+TEST_F(RunCommitTest, AMissingNewFileIsReportedAndNothingIsTouched) {
+  struct Case {
+    const char* killed_before;  // the rename the run did not reach
+    const char* missing;        // the new file removed by hand afterwards
+    std::vector<std::string> in_report;
+  };
+  const Case cases[] = {
+      {"QUORAX.USR",
+       "QUORAX.USR",
+       {"new QUORAX.USR", "Already new: USERS.DAT.", "copy USERS.RNK over USERS.DAT",
+        "delete QUORAX.JNL"}},
+      {"USERS.DAT",
+       "USERS.DAT",
+       {"new USERS.DAT", "Still as before that run: USERS.DAT, QUORAX.USR, QUORAX.AWD.",
+        "To keep the files as they are, delete QUORAX.JNL"}},
+  };
+  TakeImages("/A");
+  for (const Case& c : cases) {
+    WriteBoard();
+    ASSERT_EQ(RunInChild("/A", KillBefore("rename", c.killed_before)), Outcome::kKilled);
+    for (const JournalEntry& entry : Journal()) {
+      if (entry.target_path == c.missing) std::filesystem::remove(dir_.File(entry.temp_path));
+    }
+    std::map<std::string, std::string> left = Snapshot();
+    try {
+      CompleteInterruptedCommit(files_);
+      ADD_FAILURE() << c.missing << ": no error";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), kErrorFileNotFound);
+      for (const std::string& text : c.in_report) {
+        EXPECT_NE(error.detail().find(text), std::string::npos) << text << "\n" << error.detail();
+      }
+    }
+    EXPECT_EQ(Snapshot(), left) << c.missing;
+  }
+}
+
+TEST_F(RunCommitTest, ADamagedIntentFileIsReportedAndNothingIsTouched) {
+  WriteBoard();
+  testing::WriteBytes(dir_.File("QUORAX.JNL"), "QUORAX commit journal 1\nentries 3\ntemp 9");
+  std::map<std::string, std::string> left = Snapshot();
+  try {
+    CompleteInterruptedCommit(files_);
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), kErrorDiskRead);
+    EXPECT_NE(error.detail().find("damaged"), std::string::npos) << error.detail();
+  }
+  EXPECT_EQ(Snapshot(), left);
+}
+
+TEST_F(RunCommitTest, AKillAtAnyStepLeavesAllOldOrAllNewAndTheNextRunFinishes) {
+  for (const char* mode : {"/M", "/A"}) {
+    TakeImages(mode);
+    int killed_in_commit = 0;
+    int64_t step = 1;
+    for (;; ++step) {
+      WriteBoard();
+      std::string what = std::string(mode) + " step " + std::to_string(step);
+      Outcome outcome = RunInChild(mode, KillAtStep(step));
+      ASSERT_NE(outcome, Outcome::kFailed) << what;
+      if (outcome == Outcome::kFinished) break;
+
+      // The start after the kill: an intent file means the commit was decided, and it is
+      // completed; without one, nothing of the run was put in place, or all of it was.
+      bool decided = PathExists(dir_.File("QUORAX.JNL"));
+      killed_in_commit += decided;
+      ASSERT_EQ(CompleteInterruptedCommit(files_), decided) << what;
+      std::map<std::string, std::string> files = DataFiles();
+      if (decided) {
+        EXPECT_EQ(files, after_) << what;
+      } else {
+        EXPECT_TRUE(files == before_ || files == after_) << what;
+      }
+
+      // The next run finishes; from the old files it makes what the first run would have.
+      ASSERT_EQ(RunOn(fs_, mode), 0) << what << ": " << error_detail_;
+      if (files == before_) {
+        EXPECT_EQ(DataFiles(), after_) << what;
+      }
+      EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << what;
+    }
+    EXPECT_GT(step, 20) << mode;
+    // Inside the commit: the intent file's folder sync, the renames, the folder sync and the
+    // removal of the intent file.
+    EXPECT_GE(killed_in_commit, std::string(mode) == "/A" ? 6 : 5) << mode;
+  }
+}
+
+TEST_F(RunCommitTest, AFailureInsideTheCommitEndsAllOldOrAllNew) {
+  struct Case {
+    const char* what;
+    DiskHook fault;
+    bool files_new;
+    const char* in_report;
+  };
+  auto fail_once = [](std::string op, std::string name) -> DiskHook {
+    return [op, name, done = false](const std::string& what, const std::string& path) mutable {
+      if (done || what != op || !path.ends_with(name)) return 0;
+      done = true;
+      return EIO;
+    };
+  };
+  const Case cases[] = {
+      // Nothing was renamed yet: the intent file is taken back and the old files stay.
+      {"first rename", fail_once("rename", "USERS.DAT"), false, "USERS.DAT: write failed"},
+      // Some were: the intent file completes the commit at once.
+      {"second rename", fail_once("rename", "QUORAX.USR"), true, "put in place all the same"},
+      {"removal of the intent file", fail_once("remove", "QUORAX.JNL"), true,
+       "put in place all the same"},
+  };
+  TakeImages("/A");
+  for (const Case& c : cases) {
+    WriteBoard();
+    AwardRecord award = state_.award;
+    HookedFileSystem faulty(fs_, c.fault);
+    EXPECT_EQ(RunOn(faulty, "/A"), kErrorDiskWrite) << c.what;
+    state_.award = award;
+    EXPECT_NE(error_detail_.find(c.in_report), std::string::npos)
+        << c.what << ": " << error_detail_;
+    EXPECT_EQ(DataFiles(), c.files_new ? after_ : before_) << c.what;
+    EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
+    EXPECT_FALSE(PathExists(dir_.File("QUORAXS.ANS"))) << c.what;
+  }
+}
+
+TEST_F(RunCommitTest, ACommitThatCannotEndNowIsCompletedByTheNextStart) {
+  TakeImages("/A");
+  // Every rename to QUORAX.USR fails: the first data file is in place, the rest must wait.
+  HookedFileSystem faulty(fs_, [](const std::string& what, const std::string& path) {
+    return what == "rename" && path.ends_with("QUORAX.USR") ? EIO : 0;
+  });
+  EXPECT_EQ(RunOn(faulty, "/A"), kErrorDiskWrite);
+  EXPECT_NE(error_detail_.find("the next start completes it"), std::string::npos) << error_detail_;
+  EXPECT_TRUE(PathExists(dir_.File("QUORAX.JNL")));
+  EXPECT_TRUE(CompleteInterruptedCommit(files_));
+  EXPECT_EQ(DataFiles(), after_);
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(RunCommitTest, TemporaryFilesLeftByAKilledRunOfTheSameProcessNumberArePassedOver) {
+  TakeImages("/A");
+  // Process numbers come round again: the next run may have the number of the killed one.
+  std::vector<std::string> leftovers;
+  for (const char* name : {"USERS.RNK", "QUORAX.BK", "USERS.DAT", "QUORAX.USR", "QUORAX.AWD",
+                           "QUORAX.JNL", "QUORAXS.ANS"}) {
+    for (int k = 1; k <= 8; ++k) {
+      leftovers.push_back(std::string(name) + "." + std::to_string(getpid()) + "-" +
+                          std::to_string(k) + ".qxtmp");
+      testing::WriteBytes(dir_.File(leftovers.back()), "left by a killed run");
+    }
+  }
+  ASSERT_EQ(RunOn(fs_, "/A"), 0) << error_detail_;
+  EXPECT_EQ(DataFiles(), after_);
+  for (const std::string& name : leftovers) {
+    EXPECT_EQ(ReadBytes(dir_.File(name)), "left by a killed run") << name;
+  }
+}
+
+}  // namespace
+}  // namespace quorax

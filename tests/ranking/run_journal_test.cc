@@ -1,0 +1,55 @@
+#include "ranking/run_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace quorax {
+namespace {
+
+// Paths may hold any byte, blanks, colons and line ends included.
+std::vector<JournalEntry> SampleEntries() {
+  std::string every_byte;
+  for (int c = 1; c < 256; ++c) every_byte.push_back(static_cast<char>(c));
+  return {
+      {"DATA/USERS.DAT.77-1.qxtmp", "DATA/USERS.DAT", 78351567, 0x0123456789ABCDEF},
+      {every_byte + ".qxtmp", every_byte, 0, std::numeric_limits<uint64_t>::max()},
+      {"/srv/bbs/QUORAX.AWD.77-3.qxtmp", "/srv/bbs/QUORAX.AWD", 11, 0},
+  };
+}
+
+TEST(RunJournalTest, EntriesComeBackAsTheyWereWritten) {
+  for (const std::vector<JournalEntry>& entries : {SampleEntries(), std::vector<JournalEntry>{}}) {
+    EXPECT_EQ(DecodeJournal(EncodeJournal(entries)), entries);
+  }
+}
+
+TEST(RunJournalTest, AFileCutAnywhereOrWithMoreAfterItsEndIsNotTaken) {
+  std::string bytes = EncodeJournal(SampleEntries());
+  for (size_t size = 0; size < bytes.size(); ++size) {
+    EXPECT_EQ(DecodeJournal(bytes.substr(0, size)), std::nullopt) << size;
+  }
+  EXPECT_EQ(DecodeJournal(bytes + "x"), std::nullopt);
+}
+
+TEST(RunJournalTest, ForeignOrImpossibleContentIsNotTaken) {
+  const char* cases[] = {
+      "QUORAX commit journal 2\nentries 0\nend\n",
+      "QUORAX commit journal 1\nentries 17\nend\n",
+      "QUORAX commit journal 1\nentries 18446744073709551616\nend\n",
+      "QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile -1 0\nend\n",
+      "QUORAX commit journal 1\nentries 1\ntemp 0:\ntarget 1:b\nfile 1 0\nend\n",
+      "QUORAX commit journal 1\nentries 1\ntemp 99:a\ntarget 1:b\nfile 1 0\nend\n",
+      "QUORAX commit journal 1\nentries 1\ntarget 1:b\ntemp 1:a\nfile 1 0\nend\n",
+  };
+  for (const char* text : cases) EXPECT_EQ(DecodeJournal(text), std::nullopt) << text;
+  EXPECT_TRUE(
+      DecodeJournal("QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile 1 0\nend\n")
+          .has_value());
+}
+
+}  // namespace
+}  // namespace quorax
