@@ -30,9 +30,18 @@ void ShowOnScreen(Screen& screen, const std::string& message) {
   screen.WriteLine(message);
 }
 
+// The report as it goes to standard error: the detail may hold names from the board's files, whose
+// control bytes must not reach a terminal as escape sequences.
+std::string WithoutControlBytes(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
 int Stop(Console& console, const std::string& program, int status, const std::string& message) {
   ShowOnScreen(console.screen(), message);
-  console.ReportError(program + ": " + message);
+  console.ReportError(program + ": " + WithoutControlBytes(message));
   console.Finish();
   return status;
 }
@@ -56,6 +65,9 @@ int RunOnConsole(Console& console, const std::string& program,
     return Stop(
         console, program, kErrorInternal,
         "Runtime error " + std::to_string(kErrorInternal) + ": internal error: " + error.what());
+  } catch (...) {
+    return Stop(console, program, kErrorInternal,
+                "Runtime error " + std::to_string(kErrorInternal) + ": internal error");
   }
   console.Finish();
   return 0;

@@ -49,6 +49,18 @@ std::map<std::string, std::string> DataFiles(const TempDir& dir) {
   return files;
 }
 
+// The names of the files whose bytes differ between two views of a board ("" when none do), so
+// that a failure names the files instead of printing their bytes.
+std::string Differing(const std::map<std::string, std::string>& a,
+                      const std::map<std::string, std::string>& b) {
+  std::string differing;
+  for (const auto& [name, bytes] : a) {
+    if (b.count(name) == 0 || b.at(name) != bytes)
+      differing += (differing.empty() ? "" : " ") + name;
+  }
+  return differing;
+}
+
 void ExpectNoTemporaryFiles(const TempDir& dir, const std::string& what) {
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().string().find(".qxtmp"), std::string::npos)
@@ -113,7 +125,7 @@ TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
         << what << "\n"
         << result.out;
     if (c.status != 0) ExpectReported(result, c.status, what);
-    EXPECT_EQ(DataFiles(dir), before) << what;
+    EXPECT_EQ(Differing(DataFiles(dir), before), "") << what;
     ExpectNoTemporaryFiles(dir, what);
   }
 
@@ -167,7 +179,7 @@ TEST(BadFilesE2eTest, DamagedFilesStopWithTheirRuntimeError) {
     ProgramResult result = RunBuiltProgram("quorax", {c.run_mode}, dir.path());
     EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out << result.err;
     ExpectReported(result, c.status, c.what);
-    EXPECT_EQ(DataFiles(dir), before) << c.what;
+    EXPECT_EQ(Differing(DataFiles(dir), before), "") << c.what;
     ExpectNoTemporaryFiles(dir, c.what);
     // The next start on the mended file finishes.
     if (std::string(c.file) != "QUORAX.CFG") continue;

@@ -200,12 +200,27 @@ std::string_view WriteBoard(const std::string& folder, std::string_view input) {
   return input;
 }
 
+// Whether `name` is the temporary file of a pending write of this process:
+// "<target>.<process id>-<number>.qxtmp". A name from the settings may hold ".qxtmp" too.
+bool IsOwnTemporaryFile(const std::string& name) {
+  const std::string suffix = ".qxtmp";
+  if (name.size() < suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return false;
+  }
+  const std::string stem = name.substr(0, name.size() - suffix.size());
+  const std::string process = "." + std::to_string(getpid()) + "-";
+  size_t at = stem.rfind(process);
+  if (at == std::string::npos || at + process.size() == stem.size()) return false;
+  return stem.find_first_not_of("0123456789", at + process.size()) == std::string::npos;
+}
+
 // No temporary file of a pending write is left anywhere in the folder.
 void CheckNoTemporaryFiles(const std::string& folder) {
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
        it.increment(error)) {
-    FUZZ_CHECK(it->path().filename().string().find(".qxtmp") == std::string::npos);
+    FUZZ_CHECK(!IsOwnTemporaryFile(it->path().filename().string()));
   }
 }
 

@@ -5,6 +5,7 @@
 // next start finishes cleanly.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -310,6 +311,18 @@ std::vector<Scenario> Scenarios() {
   return scenarios;
 }
 
+// The names of the files whose bytes differ between two views of a board ("" when none do), so
+// that a failure names the files instead of printing their bytes.
+std::string Differing(const std::map<std::string, std::string>& a,
+                      const std::map<std::string, std::string>& b,
+                      const std::vector<std::string>& names) {
+  std::string differing;
+  for (const std::string& name : names) {
+    if (a.at(name) != b.at(name)) differing += (differing.empty() ? "" : " ") + name;
+  }
+  return differing;
+}
+
 bool IsRunDataFile(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   return base == "USERS.DAT" || base == "QUORAX.USR" || base == "QUORAX.AWD";
@@ -399,7 +412,7 @@ class DiskFaultsTest : public testing::BoardTest {
           // Only a failure that changes nothing may pass unnoticed: the close of a file that
           // was only read.
           EXPECT_EQ(ops[i].op, Op::kCloseRead) << what;
-          EXPECT_EQ(now, after) << what;
+          EXPECT_EQ(Differing(now, after, scenario.watched), "") << what;
         } else {
           EXPECT_EQ(code, ExpectedCode(ops[i].op, error)) << what << ": " << detail;
           if (error != EMFILE) {
@@ -414,12 +427,12 @@ class DiskFaultsTest : public testing::BoardTest {
         const bool before_commit = !scenario.ranking_run || i < first_commit;
         if (code != 0 && scenario.ranking_run && i < first_commit) {
           for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD", "QUORAXS.ANS"}) {
-            EXPECT_EQ(now.at(name), before.at(name)) << what << ": " << name;
+            EXPECT_TRUE(now.at(name) == before.at(name)) << what << ": " << name << " changed";
           }
         }
         if (code != 0 && scenario.ranking_run && i > last_commit) {
           for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
-            EXPECT_EQ(now.at(name), after.at(name)) << what << ": " << name;
+            EXPECT_TRUE(now.at(name) == after.at(name)) << what << ": " << name << " is not new";
           }
         }
         // Inside the commit the temporary files may wait for the next start to finish it.
@@ -435,7 +448,8 @@ class DiskFaultsTest : public testing::BoardTest {
             << what << ", next start: " << again_detail;
         EXPECT_EQ(TemporaryFiles(), std::vector<std::string>()) << what << ", next start";
         if (code != 0 && (now == before || (scenario.ranking_run && i < first_commit))) {
-          EXPECT_EQ(Watched(scenario), after) << what << ", next start";
+          EXPECT_EQ(Differing(Watched(scenario), after, scenario.watched), "")
+              << what << ", next start";
         }
       }
     }
@@ -446,6 +460,38 @@ TEST_F(DiskFaultsTest, EveryFaultAtEveryOperationLeavesEveryFileWhole) {
   for (const Scenario& scenario : Scenarios()) {
     SCOPED_TRACE(scenario.name);
     CheckEveryFault(scenario);
+  }
+}
+
+// The existence test of a file that is there used to take any failed open for "missing": a
+// failing disk then had the settings, the ranks or the award file created anew with defaults,
+// and a ranking run left the old QUORAX.BK in place and paid from it.
+TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing) {
+  const Scenario run = Scenarios()[0];
+  WriteBoard(run);
+  OperationLog log(fs_);
+  FaultyFileSystem probe(log);
+  std::string detail;
+  ASSERT_EQ(Start(run, probe, &detail), 0) << detail;
+  // The settings and data files; the backups USERS.RNK and QUORAX.BK are made before the pass.
+  const std::vector<std::string> kept = {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD",
+                                         "QUORAX.USR", "USERS.DAT",  "QUORAXS.ANS"};
+  for (const char* name : {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD", "QUORAX.USR", "QUORAX.BK"}) {
+    // The first open of a settings or tracking file is the one of its existence test.
+    size_t first = 0;
+    while (first < log.ops().size() &&
+           !(log.ops()[first].op == Op::kOpen && log.ops()[first].path == name)) {
+      ++first;
+    }
+    ASSERT_LT(first, log.ops().size()) << name;
+    WriteBoard(run);
+    std::map<std::string, std::string> before = Watched(run);
+    OperationLog disk(fs_);
+    FaultyFileSystem faulty(disk);
+    faulty.FailOperation(static_cast<int64_t>(first) + 1, EIO);
+    EXPECT_EQ(Start(run, faulty, &detail), kErrorAccessDenied) << name;
+    EXPECT_NE(detail.find(name), std::string::npos) << detail;
+    EXPECT_EQ(Differing(Watched(run), before, kept), "") << name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -117,6 +118,18 @@ class UnsyncedFileSystem : public RealFileSystem {
   };
 };
 
+// The names of the files whose bytes differ between two views of a board ("" when none do), so
+// that a failure names the files instead of printing their bytes.
+std::string Differing(const std::map<std::string, std::string>& a,
+                      const std::map<std::string, std::string>& b) {
+  std::string differing;
+  for (const auto& [name, bytes] : a) {
+    if (b.count(name) == 0 || b.at(name) != bytes)
+      differing += (differing.empty() ? "" : " ") + name;
+  }
+  return differing;
+}
+
 // The files of a board that a stop must leave as they were.
 constexpr const char* kDataFiles[] = {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD", "QUORAX.CFG",
                                       "QUORAX.RNK"};
@@ -169,7 +182,7 @@ class BadFilesTest : public testing::BoardTest {
     ExpectNoTemporaryFiles(what);
     if (outcome.code == 0) return;
     EXPECT_FALSE(outcome.detail.empty()) << what;
-    EXPECT_EQ(DataFiles(), before) << what << ": " << outcome.detail;
+    EXPECT_EQ(Differing(DataFiles(), before), "") << what << ": " << outcome.detail;
     EXPECT_FALSE(PathExists(dir_.File("QUORAXS.ANS"))) << what;
   }
   std::string Row(int y) { return console_.screen().RowText(y); }
@@ -451,7 +464,7 @@ TEST_F(BadFilesTest, FoldersInPlaceOfFiles) {
     EXPECT_EQ(Row(10).substr(24, 29) == "CONFIGURATION FILE NOT FOUND.", c.soft_stop) << what;
     if (c.soft_stop) {
       EXPECT_EQ(state_.run_mode, "E") << what;
-      EXPECT_EQ(DataFiles(), before) << what;
+      EXPECT_EQ(Differing(DataFiles(), before), "") << what;
     }
     if (outcome.code != 0) {
       EXPECT_NE(outcome.detail.find(c.folder), std::string::npos) << what << ": " << outcome.detail;
