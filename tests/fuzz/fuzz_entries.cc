@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -46,28 +47,14 @@ std::optional<int32_t> ReferenceInteger(std::string_view word) {
   return static_cast<int32_t>(value);
 }
 
-// A real number as the entries read it: optional sign, digits, an optional point with digits,
-// an optional exponent; beyond the range of a double it is no number.
+// A real number as the entries read it, by a regular expression for the grammar (optional sign,
+// digits, an optional point with digits, an optional exponent) and the C library for the value;
+// beyond the range of a double it is no number.
 std::optional<double> ReferenceReal(std::string_view word) {
-  size_t i = 0;
-  auto digits = [&]() {
-    size_t start = i;
-    while (i < word.size() && kDigits.find(word[i]) != std::string_view::npos) ++i;
-    return i > start;
-  };
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-  if (!digits()) return std::nullopt;
-  if (i < word.size() && word[i] == '.') {
-    ++i;
-    if (!digits()) return std::nullopt;
-  }
-  if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-    ++i;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    if (!digits()) return std::nullopt;
-  }
-  if (i != word.size()) return std::nullopt;
-  double value = std::strtod(std::string(word).c_str(), nullptr);
+  static const std::regex kGrammar("[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?");
+  std::string text(word);
+  if (!std::regex_match(text, kGrammar)) return std::nullopt;
+  double value = std::strtod(text.c_str(), nullptr);
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
