@@ -21,8 +21,6 @@ using testing::ScopedChdir;
 using testing::TempDir;
 using testing::WriteBytes;
 
-constexpr int kWindowTop = 10;
-
 std::string Bytes(const AwardRecord& award) {
   std::array<uint8_t, AwardRecord::kSize> bytes = award.Encode();
   return std::string(CharView(bytes.data(), bytes.size()));
@@ -36,12 +34,9 @@ AwardRecord Contest(int8_t days, int8_t left) {
   return award;
 }
 
-class AwardEditorTest : public testing::BoardTest {
+class AwardEditorTest : public testing::SetupWindowTest {
  protected:
-  AwardEditorTest() {
-    state_.award = AwardRecord::Defaults();
-    console_.screen().SetWindow(1, kWindowTop, 80, 25);
-  }
+  AwardEditorTest() { state_.award = AwardRecord::Defaults(); }
 
   // Runs the editor until the keys run out while it waits, which is where the test looks.
   void RunUntilKeysEnd(const std::string& keys, const Edition& edition = CreditsEdition()) {
@@ -58,25 +53,6 @@ class AwardEditorTest : public testing::BoardTest {
   }
   void Run(const std::string& keys) { Run(keys, files_); }
 
-  std::string Text(int x, int y, size_t n) {
-    return console_.screen().TextAt(x, y + kWindowTop - 1, static_cast<int>(n));
-  }
-  std::string Row(int y) {
-    std::string row = console_.screen().RowText(y + kWindowTop - 1);
-    return row.substr(0, row.find_last_not_of(' ') + 1);
-  }
-  void ExpectText(int x, int y, int color, const std::string& text) {
-    EXPECT_EQ(Text(x, y, text.size()), text) << "window row " << y;
-    for (size_t i = 0; i < text.size(); ++i) {
-      int column = x + static_cast<int>(i);
-      ASSERT_EQ(console_.screen().At(column, y + kWindowTop - 1).color, color)
-          << "window row " << y << " column " << column;
-    }
-  }
-  void ExpectCursorAt(int x, int y) {
-    EXPECT_EQ(console_.screen().CursorColumn(), x);
-    EXPECT_EQ(console_.screen().CursorRow(), y + kWindowTop - 1);
-  }
   bool Saved() { return PathExists(dir_.File("QUORAX.AWD")); }
 };
 

@@ -21,9 +21,6 @@ using testing::ScopedChdir;
 using testing::TempDir;
 using testing::WriteBytes;
 
-// The setup window starts at screen row 10.
-constexpr int kWindowTop = 10;
-
 RankRecord Rank(const std::string& name, int16_t points, uint8_t sl = 0, uint8_t dsl = 0) {
   RankRecord rank;
   rank.name.Set(name);
@@ -38,12 +35,11 @@ std::string Bytes(const RankRecord& rank) {
   return std::string(CharView(bytes.data(), bytes.size()));
 }
 
-class RankEditorTest : public testing::BoardTest {
+class RankEditorTest : public testing::SetupWindowTest {
  protected:
   RankEditorTest() {
     state_.config = ConfigRecord::Defaults();
     state_.config.rank_count = 0;
-    console_.screen().SetWindow(1, kWindowTop, 80, 25);
   }
 
   Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
@@ -74,27 +70,6 @@ class RankEditorTest : public testing::BoardTest {
     console_.AddKeys(keys);
     Context context = ctx();
     EXPECT_THROW(operation(context), InputEnded) << "the keys " << keys << " left the screen";
-  }
-
-  // Window-relative text and colour.
-  std::string Text(int x, int y, size_t n) {
-    return console_.screen().TextAt(x, y + kWindowTop - 1, static_cast<int>(n));
-  }
-  std::string Row(int y) {
-    std::string row = console_.screen().RowText(y + kWindowTop - 1);
-    return row.substr(0, row.find_last_not_of(' ') + 1);
-  }
-  void ExpectText(int x, int y, int color, const std::string& text) {
-    EXPECT_EQ(Text(x, y, text.size()), text) << "window row " << y;
-    for (size_t i = 0; i < text.size(); ++i) {
-      int column = x + static_cast<int>(i);
-      ASSERT_EQ(console_.screen().At(column, y + kWindowTop - 1).color, color)
-          << "window row " << y << " column " << column;
-    }
-  }
-  void ExpectCursorAt(int x, int y) {
-    EXPECT_EQ(console_.screen().CursorColumn(), x);
-    EXPECT_EQ(console_.screen().CursorRow(), y + kWindowTop - 1);
   }
 };
 

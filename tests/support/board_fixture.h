@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/edition.h"
 #include "data/state.h"
 #include "platform/console.h"
@@ -31,6 +33,37 @@ class BoardTest : public ::testing::Test {
   FixedClock clock_;
   ScriptedConsole console_;
   State state_;
+};
+
+// A BoardTest whose screen has the setup editor's window (columns 1 to 80, rows 10 to 25), read
+// by window-relative places as the editors write them.
+class SetupWindowTest : public BoardTest {
+ protected:
+  static constexpr int kWindowTop = 10;
+
+  SetupWindowTest() { console_.screen().SetWindow(1, kWindowTop, 80, 25); }
+
+  std::string Text(int x, int y, size_t n) {
+    return console_.screen().TextAt(x, y + kWindowTop - 1, static_cast<int>(n));
+  }
+  // Window row y without its trailing blanks.
+  std::string Row(int y) {
+    std::string row = console_.screen().RowText(y + kWindowTop - 1);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  }
+  // `text` at window column x, row y, every character of it in `color`.
+  void ExpectText(int x, int y, int color, const std::string& text) {
+    EXPECT_EQ(Text(x, y, text.size()), text) << "window row " << y;
+    for (size_t i = 0; i < text.size(); ++i) {
+      int column = x + static_cast<int>(i);
+      ASSERT_EQ(console_.screen().At(column, y + kWindowTop - 1).color, color)
+          << "window row " << y << " column " << column;
+    }
+  }
+  void ExpectCursorAt(int x, int y) {
+    EXPECT_EQ(console_.screen().CursorColumn(), x);
+    EXPECT_EQ(console_.screen().CursorRow(), y + kWindowTop - 1);
+  }
 };
 
 }  // namespace quorax::testing
