@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/run_error.h"
 #include "shell/program.h"
+#include "support/unsynced_file.h"
 
 namespace quorax {
 namespace {
@@ -74,7 +75,7 @@ class ConfinedFileSystem : public FileSystem {
     if (!Inside(path)) return EACCES;
     std::unique_ptr<WritableFile> inner;
     int result = real_.CreateNew(path, mode, &inner);
-    if (result == 0) *file = std::make_unique<UnsyncedFile>(std::move(inner));
+    if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
     return result;
   }
   int CheckWritable(const std::string& path) override {
@@ -100,23 +101,6 @@ class ConfinedFileSystem : public FileSystem {
   }
 
  private:
-  class UnsyncedFile : public WritableFile {
-   public:
-    explicit UnsyncedFile(std::unique_ptr<WritableFile> inner) : inner_(std::move(inner)) {}
-    int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
-    int WriteAt(const void* data, size_t size, int64_t offset) override {
-      return inner_->WriteAt(data, size, offset);
-    }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      return inner_->ReadAt(buffer, size, offset, error);
-    }
-    int Sync() override { return 0; }
-    int Close() override { return inner_->Close(); }
-
-   private:
-    std::unique_ptr<WritableFile> inner_;
-  };
-
   // Whether `path` (relative to the working folder, which is the root) names something in the
   // root. The system sees a name only up to its first NUL byte, and so does this test.
   bool Inside(std::string path) const {

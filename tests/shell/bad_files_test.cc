@@ -17,6 +17,7 @@
 #include "platform/run_error.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
+#include "support/unsynced_file.h"
 
 namespace quorax {
 namespace {
@@ -94,28 +95,10 @@ class UnsyncedFileSystem : public RealFileSystem {
                 std::unique_ptr<WritableFile>* file) override {
     std::unique_ptr<WritableFile> inner;
     int result = RealFileSystem::CreateNew(path, mode, &inner);
-    if (result == 0) *file = std::make_unique<UnsyncedFile>(std::move(inner));
+    if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
     return result;
   }
   int SyncDirectory(const std::string& /*directory*/) override { return 0; }
-
- private:
-  class UnsyncedFile : public WritableFile {
-   public:
-    explicit UnsyncedFile(std::unique_ptr<WritableFile> inner) : inner_(std::move(inner)) {}
-    int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
-    int WriteAt(const void* data, size_t size, int64_t offset) override {
-      return inner_->WriteAt(data, size, offset);
-    }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      return inner_->ReadAt(buffer, size, offset, error);
-    }
-    int Sync() override { return 0; }
-    int Close() override { return inner_->Close(); }
-
-   private:
-    std::unique_ptr<WritableFile> inner_;
-  };
 };
 
 // The names of the files whose bytes differ between two views of a board ("" when none do), so
