@@ -268,7 +268,9 @@ TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
   Send({"y"});
   WaitForText(15, 25, "Automatically Restart Contest When Done (Y/N)?");
   Send({"y"});
-  pane = WaitForText(14, 18, "B. Days to Run Contest: 7");
+  // The typed 7 shows before the answer is taken; the redrawn screen brings row 15 back.
+  pane = WaitForText(15, 18, "Set to 0 to Disable Award Mode");
+  ExpectColoured(pane, 14, 18, "B. Days to Run Contest: 7", kLightGreen);
   ExpectColoured(pane, 15, 18, "Set to 0 to Disable Award Mode", kLightGreen);
   Send({"c", "300", "Enter", "40000", "Enter", "-", "1", "Enter"});
   WaitForText(18, 18, "   Renegade Credits for First Place: 300");
