@@ -182,15 +182,23 @@ class TmuxSession {
   void SendKeys(const std::string& keys) { Tmux({"send-keys", "-t", "quorax", keys}); }
 
   // Captures the pane until `ready` holds for it, for at most `timeout`; returns the last capture.
+  // Once it holds, the pane is captured again until it stops changing, so that a screen still
+  // being drawn (a slow machine can show half of one) is not taken for the finished one.
   PaneCapture WaitFor(const std::function<bool(const PaneCapture&)>& ready,
                       std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
-    PaneCapture pane(Capture());
-    while (!ready(pane) && std::chrono::steady_clock::now() < deadline) {
+    std::string text = Capture();
+    while (!ready(PaneCapture(text)) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      pane = PaneCapture(Capture());
+      text = Capture();
     }
-    return pane;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      std::string again = Capture();
+      if (again == text) break;
+      text = again;
+    }
+    return PaneCapture(text);
   }
 
  private:
