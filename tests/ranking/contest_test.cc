@@ -7,11 +7,13 @@
 
 #include "data/endian.h"
 #include "ranking/prizes.h"
+#include "ranking/test_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using ::quorax::testing::MakeTrack;
 using ::quorax::testing::ReadBytes;
 using ::quorax::testing::ScopedChdir;
 using ::quorax::testing::TempDir;
@@ -35,16 +37,6 @@ UserRecord User(const std::string& name, uint16_t posts) {
   return user;
 }
 
-TrackRecord Track(const std::string& name, int16_t last_posts, int16_t start_points,
-                  int16_t last_period_points) {
-  TrackRecord track;
-  track.user_name.Set(name);
-  track.last_posts = last_posts;
-  track.start_points = start_points;
-  track.last_period_points = last_period_points;
-  return track;
-}
-
 TEST(ApplyContestTest, StartPointsAreTakenOnTheFirstDayAndWhileThereIsNoContest) {
   struct Case {
     int8_t contest_days;
@@ -64,7 +56,7 @@ TEST(ApplyContestTest, StartPointsAreTakenOnTheFirstDayAndWhileThereIsNoContest)
   };
   for (const Case& c : cases) {
     UserRecord user = User("Ann", 0);
-    TrackRecord track = Track("Bob", 0, 40, 0);
+    TrackRecord track = MakeTrack("Bob", 0, 40, 0);
     int16_t period = ApplyContest(user, 90, track, Award(c.contest_days, c.days_left), c.award_run,
                                   CreditsEdition());
     EXPECT_EQ(track.start_points, c.start_points) << int{c.contest_days} << " " << int{c.days_left};
@@ -92,7 +84,7 @@ TEST(ApplyContestTest, AwardsPayTheGainSinceTheLastRunOfTheSameUser) {
   };
   for (const Case& c : cases) {
     UserRecord user = User("Ann", c.posts);
-    TrackRecord track = Track(c.track_name, 25, 10, c.last_period);
+    TrackRecord track = MakeTrack(c.track_name, 25, 10, c.last_period);
     ApplyContest(user, 60, track, Award(7, 3, 2, 3), true, CreditsEdition());
     EXPECT_EQ(user.Credits(), c.credits) << c.what;
     EXPECT_EQ(user.FilePoints(), 50) << c.what;
@@ -101,13 +93,13 @@ TEST(ApplyContestTest, AwardsPayTheGainSinceTheLastRunOfTheSameUser) {
 
 TEST(ApplyContestTest, EditionsSwapTheCurrencyAndThePeriodPointsFields) {
   UserRecord credits_user = User("Ann", 30);
-  TrackRecord track = Track("Ann", 25, 100, 0);
+  TrackRecord track = MakeTrack("Ann", 25, 100, 0);
   ApplyContest(credits_user, 40, track, Award(7, 3, 1, 0), true, CreditsEdition());
   EXPECT_EQ(credits_user.Credits(), 1005);
   EXPECT_EQ(credits_user.FilePoints(), -60);
 
   UserRecord fp_user = User("Ann", 30);
-  track = Track("Ann", 25, 100, 0);
+  track = MakeTrack("Ann", 25, 100, 0);
   ApplyContest(fp_user, 40, track, Award(7, 3, 1, 0), true, FilePointsEdition());
   EXPECT_EQ(fp_user.FilePoints(), 105);
   EXPECT_EQ(fp_user.Credits(), -60);  // sign-extended

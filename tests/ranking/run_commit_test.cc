@@ -135,23 +135,7 @@ class RunCommitTest : public testing::TestBoard {
     for (const std::string& name : testing::ListDir(dir_.path())) {
       if (name.find(".qxtmp") != std::string::npos) std::filesystem::remove(dir_.File(name));
     }
-    SetRanks({MakeRank("Gold", 20, 90), MakeRank("Bronze", 1, 30)});
-    state_.award = AwardRecord::Defaults();
-    state_.award.contest_days = 5;
-    state_.award.days_left = 0;
-    state_.award.credits_per_post = 1;
-    state_.award.first_prize = 100;
-    WriteAwardFile();
-    WriteUsers({MakeUser("Ann", 30), MakeUser("Bob", 10), MakeUser("Cid", 25)});
-    WriteTracks("QUORAX.USR",
-                {MakeTrack("Ann", 20, 1, 0), MakeTrack("Bob", 5, 1, 0), MakeTrack("Cid", 2, 1, 0)});
-  }
-  std::map<std::string, std::string> DataFiles() {
-    std::map<std::string, std::string> files;
-    for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
-      files[name] = ReadBytes(dir_.File(name));
-    }
-    return files;
+    WriteLastContestDayBoard();
   }
   std::vector<std::string> TempFiles() {
     std::vector<std::string> names;

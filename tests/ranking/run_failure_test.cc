@@ -36,23 +36,8 @@ class RunFailureTest : public testing::TestBoard {
   // A board on the last day of a contest, with tracking files and an award file.
   void WriteBoard() {
     std::filesystem::remove(dir_.File("QUORAXS.ANS"));
-    SetRanks({MakeRank("Gold", 20, 90), MakeRank("Bronze", 1, 30)});
-    state_.award.contest_days = 5;
-    state_.award.days_left = 0;
-    state_.award.credits_per_post = 1;
-    state_.award.first_prize = 100;
-    WriteAwardFile();
-    WriteUsers({MakeUser("Ann", 30), MakeUser("Bob", 10), MakeUser("Cid", 25)});
-    WriteTracks("QUORAX.USR",
-                {MakeTrack("Ann", 20, 1, 0), MakeTrack("Bob", 5, 1, 0), MakeTrack("Cid", 2, 1, 0)});
+    WriteLastContestDayBoard();
     saved_award_ = state_.award;
-  }
-  std::map<std::string, std::string> DataFiles() {
-    std::map<std::string, std::string> files;
-    for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
-      files[name] = testing::ReadBytes(dir_.File(name));
-    }
-    return files;
   }
   // No temporary file is left and no bulletin was written.
   void ExpectOnlyBoardFiles(const std::string& what) {

@@ -119,6 +119,28 @@ class TestBoard : public testing::BoardTest {
     auto bytes = state_.award.Encode();
     WriteBytes(dir_.File("QUORAX.AWD"), std::string(CharView(bytes.data(), bytes.size())));
   }
+  // A board on the last day of a contest, with its tracking file: an award run on it changes
+  // all three data files.
+  void WriteLastContestDayBoard() {
+    SetRanks({MakeRank("Gold", 20, 90), MakeRank("Bronze", 1, 30)});
+    state_.award = AwardRecord::Defaults();
+    state_.award.contest_days = 5;
+    state_.award.days_left = 0;
+    state_.award.credits_per_post = 1;
+    state_.award.first_prize = 100;
+    WriteAwardFile();
+    WriteUsers({MakeUser("Ann", 30), MakeUser("Bob", 10), MakeUser("Cid", 25)});
+    WriteTracks("QUORAX.USR",
+                {MakeTrack("Ann", 20, 1, 0), MakeTrack("Bob", 5, 1, 0), MakeTrack("Cid", 2, 1, 0)});
+  }
+  // The bytes of the three files a run commits together.
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}) {
+      files[name] = ReadBytes(dir_.File(name));
+    }
+    return files;
+  }
 
   // One ranking run of `mode` on the files as they are: the backup copy, then the pass. Returns
   // what the pass hands to the bulletin.
