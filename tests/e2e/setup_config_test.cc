@@ -20,7 +20,6 @@ using testing::BuiltProgram;
 using testing::Hex;
 using testing::ListDir;
 using testing::PaneCapture;
-using testing::PathExists;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::ScreenRow;
@@ -152,8 +151,7 @@ class SetupConfigTmuxTest : public ::testing::Test {
     std::string program = BuiltProgram("quorax");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "quorax is not built at " << program;
     std::string script = work_.File("run.sh");
-    WriteBytes(script, "cd '" + folder_.path() + "' || exit 1\n'" + program + "'\necho $? > '" +
-                           work_.File("status.txt") + "'\nexec sleep 30\n");
+    WriteBytes(script, testing::ProgramScript(folder_.path(), program, work_.File("status.txt")));
     session_ = std::make_unique<TmuxSession>(work_.path(), "sh '" + script + "'");
     ASSERT_TRUE(session_->started()) << "tmux did not start a session";
     ASSERT_EQ(session_->PaneSize(), "80x25");
@@ -266,13 +264,8 @@ TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
   Send("x");
   WaitFor(10, 5, "A. Modify Software Configuration", 14);
   Send("x");
-  auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
-  while (!PathExists(work_.File("status.txt")) && std::chrono::steady_clock::now() < deadline) {
-    usleep(20000);
-  }
-  ASSERT_TRUE(PathExists(work_.File("status.txt"))) << "the program did not end";
-  usleep(50000);
-  EXPECT_EQ(ReadBytes(work_.File("status.txt")), "0\n");
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n")
+      << "the program did not end";
 
   std::string expected = DefaultConfig();
   expected.replace(50, 24,

@@ -165,8 +165,7 @@ class SetupRanksAwardsTmuxTest : public ::testing::Test {
     std::string program = testing::BuiltProgram(program_name);
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
     std::string script = work_.File("run.sh");
-    WriteBytes(script, "cd '" + folder_.path() + "' || exit 1\n'" + program + "'\necho $? > '" +
-                           work_.File("status.txt") + "'\nexec sleep 30\n");
+    WriteBytes(script, testing::ProgramScript(folder_.path(), program, work_.File("status.txt")));
     session_ = std::make_unique<TmuxSession>(work_.path(), "sh '" + script + "'");
     ASSERT_TRUE(session_->started()) << "tmux did not start a session";
     ASSERT_EQ(session_->PaneSize(), "80x25");
@@ -184,17 +183,6 @@ class SetupRanksAwardsTmuxTest : public ::testing::Test {
   }
   void Send(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) session_->SendKeys(key);
-  }
-  std::string WaitForStatus() {
-    auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (testing::PathExists(work_.File("status.txt"))) {
-        std::string status = ReadBytes(work_.File("status.txt"));
-        if (!status.empty()) return status;
-      }
-      usleep(20000);
-    }
-    return "";
   }
   static void ExpectColoured(const PaneCapture& pane, int row, int column, const std::string& text,
                              int fg) {
@@ -278,7 +266,7 @@ TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
   Send({"x"});
   WaitForText(10, 5, "A. Modify Software Configuration");
   Send({"x"});
-  EXPECT_EQ(WaitForStatus(), "0\n");
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n");
 
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("00 00 08 07 2C 01 40 9C FF FF 01"));
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), Config('\x01'));

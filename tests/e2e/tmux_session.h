@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,26 @@ class PaneCapture {
 
   std::vector<std::vector<Cell>> rows_;
 };
+
+// The script a pane runs for a program test: `program` in `folder`, then its exit status into
+// `status_file`; the shell then waits, so that the pane stays to be looked at.
+inline std::string ProgramScript(const std::string& folder, const std::string& program,
+                                 const std::string& status_file) {
+  return "cd '" + folder + "' || exit 1\n'" + program + "'\necho $? > '" + status_file +
+         "'\nexec sleep 30\n";
+}
+
+// The text of `path` once it exists and holds something, waiting at most `timeout`; empty when
+// it does not come.
+inline std::string WaitForFileText(const std::string& path, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!text.empty() || std::chrono::steady_clock::now() >= deadline) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 // A detached tmux session of 80 x 25 (no status line) on a server of its own, which goes with
 // the object. The pane runs `command` through sh and stays after it ends.
