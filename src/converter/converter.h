@@ -2,6 +2,7 @@
 #ifndef QUORAX_CONVERTER_CONVERTER_H_
 #define QUORAX_CONVERTER_CONVERTER_H_
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -13,6 +14,9 @@ void RunConverter(Console& console, Files& files);
 void BackupConfig(Console& console, Files& files);
 // Reads QUORAX.100 and writes QUORAX.CFG anew: its first 136 bytes and the default colours.
 void ConvertConfig(Console& console, Files& files);
+
+// What qxupd says of itself: its usage and its version.
+ProgramInfo QxupdInfo();
 
 // The program on the system's console and files; returns the exit status.
 int QxupdMain(int argc, char** argv);

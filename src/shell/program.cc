@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "data/renegade_files.h"
+#include "platform/command_line.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_main.h"
@@ -107,10 +109,50 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args) {
   return 0;
 }
 
+ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
+  const bool credits = edition.currency == Currency::kCredits;
+  const std::string currency = credits ? "Renegade credits" : "file points";
+  std::string name(program);
+  ProgramInfo info;
+  info.program = program;
+  info.version = name + " " + std::string(kVersion) + " (" + (credits ? "credits" : "file-points") +
+                 " edition, titles \"Version " + std::string(edition.version) +
+                 "\": the contest pays " + currency + ")\n";
+  info.usage =
+      "usage: " + name + " [/M | /A] [OPTION...]\n" +
+      "Ranks the users of a Renegade board and writes the bulletin of the top users; the\n"
+      "contest pays " +
+      currency +
+      ". Start it in its working folder, which holds QUORAX.CFG,\n"
+      "QUORAX.AWD, the rank file and the tracking files QUORAX.USR and QUORAX.BK.\n"
+      "\n"
+      "  (no parameter)  the setup editor (in a terminal)\n"
+      "  /M              user maintenance: rank every user and write the bulletin\n"
+      "  /A              award run: the same, and one day of the contest\n"
+      "\n"
+      "Options (after /M or /A):\n"
+      "  --help          print this text and exit\n"
+      "  --version       print the version and exit\n"
+      "\n"
+      "Environment:\n"
+      "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
+      "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
+      "\n"
+      "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 another run holds\n"
+      "the folder; N runtime error N. The manual page: man " +
+      name + "\n";
+  return info;
+}
+
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::string program = argc > 0 ? argv[0] : "quorax";
   program = program.substr(program.find_last_of('/') + 1);
+  // Options that only ask are answered before anything is touched, the terminal included.
+  const CommandLine line = SplitCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (std::optional<InfoAnswer> answer = AnswerInfoOptions(line, QuoraxInfo(edition, program))) {
+    return GiveAnswer(*answer);
+  }
+  const std::vector<std::string>& args = line.parameters;
   int soft_status = 0;
   int status = RunConsoleProgram(program, [&](Console& console) {
     RealFileSystem fs;

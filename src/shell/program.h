@@ -3,10 +3,12 @@
 #define QUORAX_SHELL_PROGRAM_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/edition.h"
 #include "data/state.h"
+#include "platform/command_line.h"
 
 namespace quorax {
 
@@ -26,6 +28,9 @@ void ShowBanner(Context& ctx);
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
 // Runs the work of the run mode.
 void RunSelectedMode(Context& ctx);
+
+// What `program` (the edition's program) says of itself: its usage, its version, its options.
+ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);
 
 // The whole program of one edition on the system's console, files and clock; returns the exit
 // status.

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "data/endian.h"
 #include "data/flag_sets.h"
 #include "data/text_field.h"
+#include "platform/command_line.h"
 
 namespace quorax {
 
@@ -396,24 +398,38 @@ int ParseUserCount(const std::string& text) {
   return value;
 }
 
-int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  constexpr std::string_view kUsage =
+ProgramInfo QxsampleInfo() {
+  ProgramInfo info;
+  info.program = "qxsample";
+  info.version = "qxsample " + std::string(kVersion) + "\n";
+  info.usage =
       "usage: qxsample DIR [USERS]\n"
       "Writes a sample Renegade board into DIR (created when missing; its board files are\n"
       "replaced): RENEGADE.DAT, DATA/USERS.DAT with USERS made-up users (default 50),\n"
       "QUORAX.CFG, QUORAX.AWD, QUORAX.RNK and the bulletin folder MISC.\n"
-      "Then: cd DIR && quorax /M\n";
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-    out << kUsage;
-    return 0;
-  }
-  if (args.empty() || args.size() > 2 || args[0].empty()) {
-    err << kUsage;
-    return 2;
+      "Then: cd DIR && quorax /M\n"
+      "\n"
+      "  --help     print this text and exit\n"
+      "  --version  print the version and exit\n";
+  return info;
+}
+
+int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ProgramInfo info = QxsampleInfo();
+  auto give = [&](const InfoAnswer& answer) {
+    (answer.to_stderr ? err : out) << answer.text;
+    return answer.status;
+  };
+  const CommandLine line = SplitCommandLine(args);
+  if (args.size() == 1 && args[0] == "-h") return give(InfoAnswer{0, info.usage, false});
+  if (std::optional<InfoAnswer> answer = AnswerInfoOptions(line, info)) return give(*answer);
+  const std::vector<std::string>& params = line.parameters;
+  if (params.empty() || params.size() > 2 || params[0].empty()) {
+    return give(UsageError(info, params.empty() ? "names no folder" : "takes DIR and USERS only"));
   }
   int users = kDefaultSampleUsers;
   try {
-    if (args.size() == 2) users = ParseUserCount(args[1]);
+    if (params.size() == 2) users = ParseUserCount(params[1]);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 2;
@@ -421,14 +437,14 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
 
   SampleBoardSummary summary;
   try {
-    summary = WriteSampleBoard(args[0], users);
+    summary = WriteSampleBoard(params[0], users);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 1;
   }
 
   const AwardRecord award = SampleAwards();
-  out << "Sample Renegade board written to " << args[0] << "\n"
+  out << "Sample Renegade board written to " << params[0] << "\n"
       << "  RENEGADE.DAT    data folder " << kSampleDataFolder << "\\\n"
       << "  DATA/USERS.DAT  " << summary.users << " users after the empty record 0, "
       << summary.user_file_size << " bytes\n"
@@ -440,7 +456,7 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
       << "  QUORAX.RNK      " << summary.rank_count << " ranks\n"
       << "  QUORAX.AWD      a " << static_cast<int>(award.contest_days)
       << "-day contest, reset: the next /A run is its first day\n"
-      << "Then: cd " << args[0] << " && quorax /M\n";
+      << "Then: cd " << params[0] << " && quorax /M\n";
   return 0;
 }
 

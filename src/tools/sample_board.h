@@ -13,6 +13,7 @@
 #include "data/config_record.h"
 #include "data/rank_table.h"
 #include "data/user_record.h"
+#include "platform/command_line.h"
 
 namespace quorax {
 
@@ -61,6 +62,9 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, int users);
 // The user count of the command line: decimal digits, 0 to kMaxSampleUsers. Throws
 // SampleBoardError.
 int ParseUserCount(const std::string& text);
+
+// What qxsample says of itself: its usage and its version.
+ProgramInfo QxsampleInfo();
 
 // The program: `qxsample DIR [USERS]`. Returns the exit status.
 int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,89 @@
+// --help, --version and unknown options of the four programs: answered before anything is
+// touched.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::ListDir;
+using testing::ProgramResult;
+using testing::ReadBytes;
+using testing::RunBuiltProgram;
+using testing::TempDir;
+
+// Every file of a folder tree with its bytes and its modification time.
+std::map<std::string, std::string> Snapshot(const std::string& dir,
+                                            const std::string& prefix = "") {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : ListDir(dir + "/" + prefix)) {
+    std::string path = prefix.empty() ? name : prefix + "/" + name;
+    struct stat st {};
+    lstat((dir + "/" + path).c_str(), &st);
+    if (S_ISDIR(st.st_mode)) {
+      auto inner = Snapshot(dir, path);
+      files.insert(inner.begin(), inner.end());
+      continue;
+    }
+    files[path] = ReadBytes(dir + "/" + path) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+                  std::to_string(st.st_mtim.tv_nsec);
+  }
+  return files;
+}
+
+TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
+  TempDir dir;
+  ASSERT_EQ(RunBuiltProgram("qxsample", {dir.path(), "5"}, dir.path()).status, 0);
+  // A QUORAX.CFG that qxupd would convert, overwriting QUORAX.100, if it acted on the option.
+  testing::WriteBytes(dir.File("QUORAX.100"), "the sysop's own backup");
+  const auto before = Snapshot(dir.path());
+
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // found in standard output
+    std::string err;  // found in standard error
+  };
+  std::vector<Case> cases;
+  for (const std::string program : {"quorax", "quorax-fp", "qxupd", "qxsample"}) {
+    cases.push_back({program, {"--help"}, 0, "usage: " + program, ""});
+    cases.push_back({program, {"--version"}, 0, program + " 1.0.0", ""});
+    cases.push_back({program, {"--bogus"}, 2, "", "unknown option --bogus"});
+    cases.push_back({program, {"--help=x"}, 2, "", "--help takes no value"});
+  }
+  cases.push_back({"quorax", {"--version"}, 0, "credits edition, titles \"Version 2.2\"", ""});
+  cases.push_back({"quorax-fp", {"--version"}, 0, "file-points edition", ""});
+  cases.push_back({"quorax", {"/M", "--help"}, 0, "/A              award run", ""});
+  cases.push_back({"quorax", {"/M", "--frobnicate"}, 2, "", "usage: quorax"});
+  cases.push_back({"quorax-fp", {"/A", "--bogus"}, 2, "", "usage: quorax-fp"});
+  cases.push_back({"qxupd", {"QUORAX.CFG"}, 2, "", "takes no parameters"});
+  cases.push_back({"qxsample", {dir.path(), "--bogus"}, 2, "", "unknown option --bogus"});
+
+  for (const Case& c : cases) {
+    std::string what = c.program;
+    for (const std::string& arg : c.args) what += " " + arg;
+    ProgramResult result = RunBuiltProgram(c.program, c.args, dir.path());
+    EXPECT_EQ(result.status, c.status) << what << "\n" << result.out << result.err;
+    if (c.out.empty()) {
+      EXPECT_EQ(result.out, "") << what;
+    } else {
+      EXPECT_NE(result.out.find(c.out), std::string::npos) << what << "\n" << result.out;
+      EXPECT_EQ(result.err, "") << what;
+    }
+    if (!c.err.empty()) {
+      EXPECT_NE(result.err.find(c.err), std::string::npos) << what << "\n" << result.err;
+      EXPECT_NE(result.err.find("usage: "), std::string::npos) << what;
+    }
+    EXPECT_EQ(Snapshot(dir.path()), before) << what;
+  }
+}
+
+}  // namespace
+}  // namespace quorax
