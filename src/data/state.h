@@ -21,9 +21,13 @@ inline constexpr std::string_view kModeMaintenance = "/M";
 inline constexpr std::string_view kModeAward = "/A";
 inline constexpr std::string_view kModeStop = "E";
 
+// What the options of the command line ask of a ranking run (given after /M or /A).
+struct RunOptions {};
+
 // Created zeroed at start; loaded once.
 struct State {
   std::string run_mode;
+  RunOptions options;
   ConfigRecord config;
   AwardRecord award;
   RankTable rank_table;

@@ -144,6 +144,8 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
   return info;
 }
 
+RunOptions RunOptionsFrom(const CommandLine& /*line*/) { return RunOptions{}; }
+
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::string program = argc > 0 ? argv[0] : "quorax";
   program = program.substr(program.find_last_of('/') + 1);
@@ -153,6 +155,11 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
     return GiveAnswer(*answer);
   }
   const std::vector<std::string>& args = line.parameters;
+  // The options are those of a ranking run: without a parameter (setup) they mean nothing.
+  if (args.empty() && !line.options.empty()) {
+    return GiveAnswer(UsageError(QuoraxInfo(edition, program),
+                                 line.options[0].name + " needs /M or /A before it"));
+  }
   int soft_status = 0;
   int status = RunConsoleProgram(program, [&](Console& console) {
     RealFileSystem fs;
@@ -160,6 +167,7 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
     Files files(fs, env);
     SystemClock clock;
     State state;
+    state.options = RunOptionsFrom(line);
     Context ctx{state, console, files, clock, edition};
     soft_status = RunProgram(ctx, args);
   });

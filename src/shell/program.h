@@ -32,6 +32,9 @@ void RunSelectedMode(Context& ctx);
 // What `program` (the edition's program) says of itself: its usage, its version, its options.
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);
 
+// The options of a ranking run that `line` gives (checked by AnswerInfoOptions).
+RunOptions RunOptionsFrom(const CommandLine& line);
+
 // The whole program of one edition on the system's console, files and clock; returns the exit
 // status.
 int QuoraxMain(int argc, char** argv, const Edition& edition);
