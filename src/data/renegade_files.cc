@@ -39,7 +39,8 @@ void BackupUserFile(Context& ctx) {
   // USERS.DAT or a copy that differs stops the run here, before USERS.DAT is touched.
   const std::string& data_path = ctx.state.data_path;
   ctx.console.Present();  // the copy of a large user file takes a while
-  ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK");
+  ctx.state.user_file_copy =
+      ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK");
 
   for (int row = kFirstMessageRow; row <= kLastClearedRow; ++row) {
     screen.GotoXY(1, row);

@@ -8,7 +8,8 @@ namespace quorax {
 
 // Reads RENEGADE.DAT from the configured Renegade folder and sets the data path.
 void ReadDataPath(Context& ctx);
-// Copies the data folder's USERS.DAT to USERS.RNK, checked byte for byte.
+// Copies the data folder's USERS.DAT to USERS.RNK, checked byte for byte, and keeps the identity
+// of the USERS.DAT copied in the state. FileChanged when USERS.DAT was written during the copy.
 void BackupUserFile(Context& ctx);
 
 }  // namespace quorax

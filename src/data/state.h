@@ -32,6 +32,9 @@ struct State {
   AwardRecord award;
   RankTable rank_table;
   std::string data_path;
+  // The USERS.DAT that the backup copy USERS.RNK was taken from: the commit replaces USERS.DAT
+  // only while it is still that file.
+  FileIdentity user_file_copy;
 };
 
 // What every operation works with: the state, the console, the files, the date and the edition.

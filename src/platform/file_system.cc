@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quorax {
@@ -22,6 +25,16 @@ class RealReadableFile : public ReadableFile {
   int64_t Read(void* buffer, size_t size, int* error) override {
     for (;;) {
       ssize_t n = read(fd_, buffer, size);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      *error = Errno();
+      return -1;
+    }
+  }
+
+  int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+    for (;;) {
+      ssize_t n = pread(fd_, buffer, size, offset);
       if (n >= 0) return n;
       if (errno == EINTR) continue;
       *error = Errno();
@@ -99,6 +112,32 @@ class RealWritableFile : public WritableFile {
   int fd_;
 };
 
+int64_t Nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// File systems whose times are too coarse, or kept too loosely, to show every write: FAT (2 s),
+// exFAT (10 ms), NTFS, FUSE (ntfs-3g, exfat-fuse, sshfs), SMB and CIFS, NFS (times of the server,
+// attributes cached by the client) and 9P. A file system that cannot be asked counts as one.
+bool KeepsCoarseTimes(const std::string& path) {
+  struct statfs info;
+  if (statfs(path.c_str(), &info) != 0) return true;
+  switch (static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF) {
+    case 0x4D44:      // msdos, vfat
+    case 0x2011BAB0:  // exfat
+    case 0x5346544E:  // ntfs, ntfs3
+    case 0x65735546:  // fuse, fuseblk
+    case 0x517B:      // smb
+    case 0xFF534D42:  // cifs
+    case 0xFE534D42:  // smb2
+    case 0x6969:      // nfs
+    case 0x01021997:  // v9fs
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 int RealFileSystem::Open(const std::string& path, Access access,
@@ -137,6 +176,10 @@ int RealFileSystem::CheckWritable(const std::string& path) {
 }
 
 int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
+  // The clock that stamps the files' times, read first: a time from its current tick may be given
+  // again to a write that comes after this look-up.
+  timespec tick{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &tick);
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return Errno();
   info->is_directory = S_ISDIR(st.st_mode);
@@ -144,6 +187,16 @@ int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
   info->mode = st.st_mode & 07777;
   info->uid = st.st_uid;
   info->gid = st.st_gid;
+  info->device = st.st_dev;
+  info->inode = st.st_ino;
+  info->modified_ns = Nanoseconds(st.st_mtim);
+  info->changed_ns = Nanoseconds(st.st_ctim);
+  info->coarse_times = false;
+  if (S_ISREG(st.st_mode)) {
+    info->coarse_times = (st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0) ||
+                         std::max(info->modified_ns, info->changed_ns) >= Nanoseconds(tick) ||
+                         KeepsCoarseTimes(path);
+  }
   return 0;
 }
 
@@ -194,6 +247,13 @@ class FaultyReadableFile : public ReadableFile {
       return -1;
     }
     return inner_->Read(buffer, size, error);
+  }
+  int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+    if (int fault = fs_.Tick()) {
+      *error = fault;
+      return -1;
+    }
+    return inner_->ReadAt(buffer, size, offset, error);
   }
   int Close() override {
     int fault = fs_.Tick();

@@ -18,6 +18,9 @@ class ReadableFile {
   virtual ~ReadableFile() = default;
   // Reads up to `size` bytes; returns the count read (0 at the end), or -1 with `*error` set.
   virtual int64_t Read(void* buffer, size_t size, int* error) = 0;
+  // Reads up to `size` bytes at `offset`, leaving the position of Read alone; returns the count
+  // read (0 past the end), or -1 with `*error` set.
+  virtual int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) = 0;
   virtual int Close() = 0;
 };
 
@@ -41,6 +44,16 @@ struct FileInfo {
   mode_t mode = 0;
   uid_t uid = 0;
   gid_t gid = 0;
+  // Which file it is, and when its content and its status last changed (nanoseconds since the
+  // epoch): a write into the file changes both times.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  // The times may not change on the next write: the file system keeps coarse times (FAT, exFAT,
+  // NTFS, network and FUSE file systems, or times without nanoseconds), or the file was changed
+  // within the current tick of the clock that stamps them.
+  bool coarse_times = false;
 };
 
 class FileSystem {
@@ -81,7 +94,8 @@ class RealFileSystem : public FileSystem {
 
 // A file system for tests that passes everything to another one, except that the operation with
 // a chosen number fails with a chosen errno. Operations are counted from 1 in the order they
-// happen: opens, creations, reads, writes, syncs, closes, renames and removals (not the look-ups
+// happen: opens, creations, reads (positioned ones too), writes, syncs, closes, renames and
+// removals (not the look-ups
 // Stat, ListDirectory and CheckWritable).
 class FaultyFileSystem : public FileSystem {
  public:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 
@@ -351,23 +352,55 @@ void Files::WriteNew(std::string_view name, std::string_view bytes) {
   file->Commit();
 }
 
-void Files::CopyChecked(std::string_view from, std::string_view to) {
-  std::string from_host;
-  std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &from_host);
+namespace {
+
+FileIdentity IdentityOf(const FileInfo& info) {
+  FileIdentity identity;
+  identity.device = info.device;
+  identity.inode = info.inode;
+  identity.size = info.size;
+  identity.modified_ns = info.modified_ns;
+  identity.changed_ns = info.changed_ns;
+  identity.by_content = info.coarse_times;
+  return identity;
+}
+
+bool SameFileAndTimes(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.modified_ns == b.modified_ns && a.changed_ns == b.changed_ns;
+}
+
+}  // namespace
+
+FileIdentity Files::CopyChecked(std::string_view from, std::string_view to) {
+  // The source as it stands before the first byte is read; the same after the copy means that no
+  // write came between (nor a file put in its place).
+  const std::string from_host = HostPath(from);
+  FileInfo before;
+  if (int error = from_host.empty() ? ENOENT : fs_.Stat(from_host, &before)) {
+    FailOpen(from, from_host, error);
+  }
+  FileIdentity identity = IdentityOf(before);
+  std::string opened_host;
+  std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
   std::unique_ptr<PendingFile> out = CreatePending(to);
   std::string block(kBlockSize, '\0');
+  Checksum sum;
   for (;;) {
     int error = 0;
     int64_t n = in->Read(block.data(), block.size(), &error);
     if (n < 0) FailRead(Describe(from, from_host), error);
     if (n == 0) break;
-    out->Write(std::string_view(block.data(), static_cast<size_t>(n)));
+    std::string_view bytes(block.data(), static_cast<size_t>(n));
+    out->Write(bytes);
+    if (identity.by_content) sum.Add(bytes);
   }
   if (int error = in->Close()) FailRead(Describe(from, from_host), error);
   out->Sync();
+  identity.checksum = identity.by_content ? sum.Value() : 0;
 
   // Compare what the copy holds with the source read once more, byte for byte.
-  in = OpenFile(from, FileSystem::Access::kRead, &from_host);
+  in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
   int64_t offset = 0;
   bool same = true;
   for (;;) {
@@ -383,15 +416,59 @@ void Files::CopyChecked(std::string_view from, std::string_view to) {
     offset += n;
   }
   in->Close();
-  if (!same || offset != out->size()) {
+  FileInfo after;
+  bool changed = fs_.Stat(from_host, &after) != 0 || !SameFileAndTimes(identity, IdentityOf(after));
+  if (!same || offset != out->size() || changed) {
     std::string target = out->name();
     out->Discard();
-    throw RunError(kErrorDiskWrite, "the copy of " + Describe(from, from_host) + " to " + target +
-                                        " does not hold the same bytes (was the file changed "
-                                        "during the copy?); " +
-                                        std::string(to) + " was left as it was");
+    // Bytes that differ while the times stayed are a fault of the disk, unless the times cannot
+    // show a write.
+    std::string detail = "the copy of " + Describe(from, from_host) + " to " + target +
+                         " does not hold the same bytes (was the file changed during the copy?); " +
+                         std::string(to) + " was left as it was";
+    if (changed || identity.by_content) throw FileChanged(kErrorDiskWrite, detail);
+    throw RunError(kErrorDiskWrite, detail);
   }
   out->Commit();
+  return identity;
+}
+
+bool Files::IsUnchanged(const std::string& path, const FileIdentity& identity) {
+  if (identity.by_content) {
+    std::unique_ptr<ReadableFile> file;
+    int error = fs_.Open(path, FileSystem::Access::kRead, &file);
+    if (error == ENOENT) return false;
+    if (error != 0) FailOpen(path, path, error);
+    std::string block(kBlockSize, '\0');
+    Checksum sum;
+    for (;;) {
+      int64_t n = file->Read(block.data(), block.size(), &error);
+      if (n < 0) FailRead(path, error);
+      if (n == 0) break;
+      sum.Add(std::string_view(block.data(), static_cast<size_t>(n)));
+    }
+    file->Close();
+    if (sum.Value() != identity.checksum) return false;
+  }
+  // Looked at last, closest to what the caller does next.
+  FileInfo now;
+  return fs_.Stat(path, &now) == 0 && SameFileAndTimes(identity, IdentityOf(now));
+}
+
+std::string Files::FolderOf(const std::string& path) { return DirectoryOf(path); }
+
+bool Files::IsTemporaryName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".qxtmp";
+  if (!name.ends_with(kSuffix)) return false;
+  name.remove_suffix(kSuffix.size());
+  // "<target>.<process>-<number>": digits, a dash, digits, after the target's name and a dot.
+  size_t dash = name.find_last_of('-');
+  if (dash == std::string_view::npos || dash + 1 == name.size()) return false;
+  if (name.find_first_not_of("0123456789", dash + 1) != std::string_view::npos) return false;
+  size_t dot = name.find_last_of('.', dash);
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == dash) return false;
+  return name.substr(dot + 1, dash - dot - 1).find_first_not_of("0123456789") ==
+         std::string_view::npos;
 }
 
 PendingFile::PendingFile(Files& files, std::string name, std::string target, std::string temp,

@@ -9,10 +9,34 @@
 
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/run_error.h"
 
 namespace quorax {
 
 class Files;
+
+// Which file a path held and how it stood, to tell later whether it was written since: the same
+// file (device and inode), the same size, the same times of its last write and status change.
+// Where the times may not show a write (FileInfo::coarse_times), the checksum of the content
+// decides as well.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool by_content = false;
+  uint64_t checksum = 0;  // of the content, when by_content
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A file that changed while the program worked from it, for example USERS.DAT written by the
+// board during a copy: runtime error 101 to whoever does not look for it.
+class FileChanged : public RunError {
+ public:
+  using RunError::RunError;
+};
 
 // Reads a file of fixed-size records in order, in large blocks.
 class RecordReader {
@@ -119,10 +143,22 @@ class Files {
   // Writes `bytes` as the whole new content of `name`, replacing it atomically.
   void WriteNew(std::string_view name, std::string_view bytes);
   // Copies `from` to `to` (replacing `to` atomically) and checks that the copy holds exactly the
-  // bytes of `from`; when it does not, stops with runtime error 101 and leaves `to` as it was.
-  void CopyChecked(std::string_view from, std::string_view to);
+  // bytes of `from`; when it does not, stops with runtime error 101 and leaves `to` as it was
+  // (FileChanged when `from` was written during the copy). Returns the identity of `from` whose
+  // bytes the copy holds, with their checksum where the times cannot be trusted.
+  FileIdentity CopyChecked(std::string_view from, std::string_view to);
+  // True when the host path `path` is still the file `identity` describes, unchanged (its content
+  // is read for the checksum when the identity asks for it). False when it is missing.
+  bool IsUnchanged(const std::string& path, const FileIdentity& identity);
+
+  // The folder of a host path: "." for a bare name.
+  static std::string FolderOf(const std::string& path);
+  // Whether `name` is the name of a temporary file of a pending write,
+  // "<target>.<process>-<number>.qxtmp".
+  static bool IsTemporaryName(std::string_view name);
 
   FileSystem& fs() { return fs_; }
+  const Environment& env() const { return env_; }
 
   // Stops with the runtime error for a failed operation on `name`.
   [[noreturn]] void FailOpen(std::string_view name, const std::string& host, int error) const;

@@ -43,7 +43,7 @@ bool WriteFully(int fd, std::string_view data) {
 
 HeadlessConsole::HeadlessConsole(int input_fd, int output_fd, int error_fd)
     : input_fd_(input_fd), output_fd_(output_fd), error_fd_(error_fd) {
-  InstallStopHandlers(nullptr);
+  InstallStopHandlers(nullptr, /*report_on_stderr=*/true);
 }
 
 int HeadlessConsole::NextByte() {

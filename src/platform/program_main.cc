@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/run_error.h"
+#include "platform/stop_signals.h"
 
 namespace quorax {
 namespace {
@@ -74,6 +75,7 @@ int RunOnConsole(Console& console, const std::string& program,
 }
 
 int RunConsoleProgram(const std::string& program, const std::function<void(Console&)>& body) {
+  SetStopReportName(program);
   std::unique_ptr<Console> console = MakeSystemConsole();
   return RunOnConsole(*console, program, body);
 }

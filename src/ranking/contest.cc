@@ -43,7 +43,10 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
   // Awards are paid only for what this user gained since the tracking record was written for the
   // same user; a record that followed someone else pays nothing.
   if (user.UserName() == track.user_name.str()) {
-    int32_t post_gain = static_cast<int32_t>(user.Posts()) - track.last_posts;
+    // Posts are counted in 16 bits: the difference of the two counts in 16 bits is exact for fewer
+    // than 32768 posts between two runs, whatever the counts are.
+    int32_t post_gain = static_cast<int16_t>(
+        static_cast<uint16_t>(user.Posts() - static_cast<uint16_t>(track.last_posts)));
     AddToCurrency(user, edition, award.credits_per_post * post_gain);
     int32_t point_gain = static_cast<int32_t>(period_points) - track.last_period_points;
     AddToCurrency(user, edition, award.credits_per_point * point_gain);

@@ -2,12 +2,16 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/endian.h"
+#include "data/renegade_files.h"
 #include "data/user_record.h"
 #include "platform/run_error.h"
+#include "platform/stop_signals.h"
+#include "platform/test_pause.h"
 #include "ranking/bulletin.h"
 #include "ranking/contest.h"
 #include "ranking/exclusion.h"
@@ -17,6 +21,7 @@
 #include "ranking/run_commit.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
+#include "ranking/track_index.h"
 #include "ranking/track_record.h"
 
 namespace quorax {
@@ -34,6 +39,10 @@ constexpr int kClearedRow = 15;
 
 // StateFlags bit 1: the user counts with 0 points.
 constexpr uint16_t kNoPointsStateFlag = 2;
+
+// The notice of a run that starts over, on a free row below the progress line.
+constexpr int kNoticeRow = 13;
+constexpr int kNoticeColor = 14;
 
 // Copies QUORAX.USR to a new QUORAX.BK record by record through the track buffer, which so ends
 // holding the last record copied.
@@ -84,12 +93,33 @@ struct PassState {
   TopList list;
   TrackRecord track;  // all zero until a tracking record is read
   PrizeWinners winners;
+  std::unique_ptr<TrackIndex> by_name;  // QUORAX.BK's records by name, when it exists
 };
+
+// Loads the track buffer with the user's own tracking record when the buffer follows someone
+// else: the user's record moved since the last run (the user file was packed) and QUORAX.BK holds
+// it elsewhere, or the user is new since then. A new user starts being tracked now, as if its
+// record had followed it with nothing gained: its contest period starts here, and no award is
+// paid for what it earned before. Without any tracking record the buffer stays as it is.
+void FollowUser(PassState& pass, const UserRecord& user, int16_t points) {
+  const std::string name = user.UserName();
+  if (name == pass.track.user_name.str() || !pass.by_name || !pass.by_name->HoldsRecords()) return;
+  if (std::optional<TrackRecord> found = pass.by_name->Find(name)) {
+    pass.track = *found;
+    return;
+  }
+  pass.track.user_name.Set(name);
+  pass.track.last_posts = static_cast<int16_t>(user.Posts());
+  pass.track.start_points = points;
+  // What ApplyContest computes for a period that starts with this run.
+  pass.track.last_period_points = pass.award_run ? 0 : points;
+}
 
 // Ranks one user who takes part: points, contest, tracking record, rank and list place.
 void RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position) {
   const ConfigRecord& config = ctx.state.config;
   int16_t points = ComputePoints(user, config);
+  FollowUser(pass, user, points);
   int16_t period_points =
       ApplyContest(user, points, pass.track, ctx.state.award, pass.award_run, ctx.edition);
   if ((user.StateFlags() & kNoPointsStateFlag) != 0) {
@@ -143,6 +173,7 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   std::unique_ptr<RecordReader> backup;
   if (ctx.files.FileExists(kTrackingBackup)) {
     backup = ctx.files.OpenRecords(kTrackingBackup, TrackRecord::kSize, FileSystem::Access::kRead);
+    pass.by_name = std::make_unique<TrackIndex>(ctx.files, kTrackingBackup);
   }
   std::unique_ptr<PendingFile> tracks_out = ctx.files.CreatePending(kTrackingFile);
 
@@ -160,6 +191,7 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
     WriteTrack(*tracks_out, pass.track);
     screen.GotoXY(kProgressNameColumn, kClearedRow);
     screen.ClearToEndOfLine();
+    if (position == 1) PauseForTest(ctx.files.env(), "pass");
   }
   users_in->Close();
   if (backup) backup->Close();
@@ -171,12 +203,37 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
   ctx.console.Present();  // syncing the new files to the disk takes a while
-  CommitRunFiles(ctx.files, run_files);
+  // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
+  CommitRunFiles(ctx.files, run_files, state.user_file_copy);
   return RankingOutcome{pass.list, pass.list_length, countdown.restarted};
 }
 
+RankingOutcome RankWhileUnchanged(Context& ctx) {
+  // Each attempt starts from the settings as they were loaded: a withdrawn attempt may have
+  // counted the contest day down, or ended the contest and so set the mode back to "/M".
+  const State loaded = ctx.state;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      BackupUserFile(ctx);
+      return RebuildUserFiles(ctx);
+    } catch (const FileChanged&) {
+      // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
+      // files are gone. Start over from a fresh copy.
+      if (attempt == kRankingAttempts) throw UserFileKeptChanging();
+    }
+    ctx.state = loaded;
+    Screen& screen = ctx.screen();
+    screen.GotoXY(1, kNoticeRow);
+    screen.SetColor(kNoticeColor);
+    screen.Write("USERS.DAT changed meanwhile; starting over from a fresh copy (attempt " +
+                 std::to_string(attempt + 1) + " of " + std::to_string(kRankingAttempts) + ")");
+    screen.ClearToEndOfLine();
+  }
+}
+
 void RunRankingPass(Context& ctx) {
-  RankingOutcome outcome = RebuildUserFiles(ctx);
+  SetCommitStage(CommitStage::kNotCommitted);
+  RankingOutcome outcome = RankWhileUnchanged(ctx);
   // Written only once the data files are in place.
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
 }

@@ -2,6 +2,8 @@
 #ifndef QUORAX_RANKING_RANKING_PASS_H_
 #define QUORAX_RANKING_RANKING_PASS_H_
 
+#include <exception>
+
 #include "data/state.h"
 #include "ranking/top_list.h"
 
@@ -15,10 +17,26 @@ struct RankingOutcome {
 };
 
 // Rebuilds USERS.DAT from USERS.RNK and QUORAX.USR from QUORAX.BK in one pass, pays the prizes
-// and counts the contest down in award mode, and puts the data files in place together.
+// and counts the contest down in award mode, and puts the data files in place together, while
+// USERS.DAT is still the file that USERS.RNK was copied from (FileChanged otherwise, with nothing
+// put in place).
 RankingOutcome RebuildUserFiles(Context& ctx);
 
-// Rebuilds the user files, then writes the bulletin of the run's best users.
+// A run gives up after this many attempts in all when USERS.DAT changes during every one.
+inline constexpr int kRankingAttempts = 3;
+
+// USERS.DAT changed during every attempt of the run: nothing was put in place.
+class UserFileKeptChanging : public std::exception {
+ public:
+  const char* what() const noexcept override { return "USERS.DAT kept changing"; }
+};
+
+// The backup copy of USERS.DAT and the rebuild of the user files, started over from a fresh copy
+// and the settings as loaded when the board wrote USERS.DAT meanwhile. Throws
+// UserFileKeptChanging after kRankingAttempts attempts.
+RankingOutcome RankWhileUnchanged(Context& ctx);
+
+// The ranking run: RankWhileUnchanged, then the bulletin of the run's best users.
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

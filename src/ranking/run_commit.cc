@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "platform/run_error.h"
-#include "ranking/file_checksum.h"
+#include "platform/stop_signals.h"
+#include "platform/test_pause.h"
 #include "ranking/run_journal.h"
 
 namespace quorax {
@@ -22,8 +24,10 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string BaseOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 std::string UpperBaseOf(const std::string& path) {
-  std::string base = path.substr(path.find_last_of('/') + 1);
+  std::string base = BaseOf(path);
   for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return base;
 }
@@ -47,7 +51,7 @@ std::string BackupOf(const std::string& target) {
 }
 
 // Where one rename of the commit stands: the finished temporary file waits to be renamed, the
-// target is the new file already (its size and checksum say so), or the new file is gone.
+// target is the new file already, or the new file is gone.
 enum class Step { kToRename, kDone, kGone };
 
 Step StepOf(Files& files, const JournalEntry& entry) {
@@ -56,11 +60,25 @@ Step StepOf(Files& files, const JournalEntry& entry) {
   if (fs.Stat(entry.temp_path, &info) == 0) {
     return !info.is_directory && info.size == entry.size ? Step::kToRename : Step::kGone;
   }
-  if (fs.Stat(entry.target_path, &info) == 0 && !info.is_directory && info.size == entry.size &&
-      FileChecksum(files, entry.target_path) == entry.checksum) {
-    return Step::kDone;
+  if (fs.Stat(entry.target_path, &info) != 0 || info.is_directory) return Step::kGone;
+  // The user file is the new one once it was renamed (the same file on the disk), whatever the
+  // board wrote into it since; the others are known by their size and content.
+  if (entry.started_from) {
+    return info.device == entry.new_device && info.inode == entry.new_inode ? Step::kDone
+                                                                            : Step::kGone;
   }
-  return Step::kGone;
+  return info.size == entry.size && FileChecksum(files, entry.target_path) == entry.checksum
+             ? Step::kDone
+             : Step::kGone;
+}
+
+// Thrown inside PutInPlace when the user file is no longer the one the run started from.
+struct StartFileChanged {};
+
+// The board wrote the user file after the run copied it: the run must not replace it.
+bool StartedElsewhere(Files& files, const JournalEntry& entry) {
+  return entry.started_from && StepOf(files, entry) != Step::kDone &&
+         !files.IsUnchanged(entry.target_path, *entry.started_from);
 }
 
 // The report for a commit that cannot be completed because the new file of entry `gone` is
@@ -107,10 +125,17 @@ void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const st
     const JournalEntry& entry = entries[k];
     switch (StepOf(files, entry)) {
       case Step::kToRename:
+        // The user file goes first, and only while the board has not written it since the run
+        // copied it: looked at right before the rename, with nothing slow between.
+        if (k == 0 && entry.started_from &&
+            !files.IsUnchanged(entry.target_path, *entry.started_from)) {
+          throw StartFileChanged{};
+        }
         if (int error = fs.Rename(entry.temp_path, entry.target_path)) {
           FailPlacing(entry.target_path, error);
         }
         ++*renamed;
+        if (k == 0) PauseForTest(files.env(), "renamed");
         break;
       case Step::kDone:
         break;
@@ -138,20 +163,49 @@ bool WithdrawJournal(FileSystem& fs, const std::string& journal) {
   return error == 0 && fs.SyncDirectory(FolderOf(journal)) == 0;
 }
 
+// Withdraws an interrupted run before any of its renames: its temporary files and its intent
+// file are removed, nothing else.
+void WithdrawInterruptedRun(FileSystem& fs, const std::vector<JournalEntry>& entries,
+                            const std::string& journal) {
+  for (const JournalEntry& entry : entries) {
+    int error = fs.Remove(entry.temp_path);
+    if (error != 0 && error != ENOENT) Files::FailWrite(entry.temp_path, error);
+  }
+  int error = fs.Remove(journal);
+  if (error != 0 && error != ENOENT) Files::FailWrite(journal, error);
+  if (int sync_error = fs.SyncDirectory(FolderOf(journal))) Files::FailWrite(journal, sync_error);
+}
+
+std::string ChangedDetail(const std::string& target) {
+  return target +
+         " changed after the run copied it (the board wrote it meanwhile); it was left "
+         "as the board wrote it";
+}
+
+// The entries of the intent file, or nullopt when there is none or it is damaged.
+std::optional<std::vector<JournalEntry>> ReadJournalIfAny(Files& files) {
+  FileInfo info;
+  if (files.fs().Stat(files.HostPath(kJournalName), &info) != 0) return std::nullopt;
+  return DecodeJournal(files.ReadAll(kJournalName, FileSystem::Access::kRead));
+}
+
 // The temporary files handed over by the run: removed at the end unless they are kept, because
 // they are in place or an intent file may name them.
 class HandedOverFiles {
  public:
   HandedOverFiles(FileSystem& fs, const std::vector<JournalEntry>& entries)
       : fs_(fs), entries_(entries) {}
-  ~HandedOverFiles() {
-    if (keep_) return;
-    for (const JournalEntry& entry : entries_) fs_.Remove(entry.temp_path);
-  }
+  ~HandedOverFiles() { Remove(); }
   HandedOverFiles(const HandedOverFiles&) = delete;
   HandedOverFiles& operator=(const HandedOverFiles&) = delete;
 
   void Keep() { keep_ = true; }
+  // Removes them now, unless they are kept.
+  void Remove() {
+    if (keep_) return;
+    for (const JournalEntry& entry : entries_) fs_.Remove(entry.temp_path);
+    keep_ = true;
+  }
 
  private:
   FileSystem& fs_;
@@ -161,7 +215,8 @@ class HandedOverFiles {
 
 }  // namespace
 
-void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending) {
+void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
+                    const std::optional<FileIdentity>& started_from) {
   FileSystem& fs = files.fs();
   // Everything is on the disk before anything is put in place.
   for (PendingFile* file : pending) file->Finish();
@@ -181,21 +236,45 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending) {
     }
     entry.size = info.size;
     entry.checksum = FileChecksum(files, entry.temp_path);
+    if (&entry == &entries.front() && started_from) {
+      entry.started_from = started_from;
+      entry.new_device = info.device;
+      entry.new_inode = info.inode;
+    }
   }
 
+  // A stop signal waits until the run has put everything in place or nothing. (Declared after
+  // `temps`, so that it ends first: temporary files to remove are removed before it ends.)
+  StopSignalsHeld held;
   const std::string journal = files.HostPath(kJournalName);
   try {
     files.WriteNew(kJournalName, EncodeJournal(entries));
   } catch (...) {
-    if (!WithdrawJournal(fs, journal)) temps.Keep();
+    if (WithdrawJournal(fs, journal)) {
+      temps.Remove();
+    } else {
+      temps.Keep();
+    }
     throw;
   }
+  PauseForTest(files.env(), "commit");
 
   int renamed = 0;
   try {
     PutInPlace(files, entries, journal, &renamed);
+  } catch (const StartFileChanged&) {
+    if (!WithdrawJournal(fs, journal)) {
+      // The next start withdraws the run: USERS.DAT is not the file it started from.
+      temps.Keep();
+      Files::FailWrite(journal, EIO);
+    }
+    temps.Remove();
+    throw FileChanged(kErrorDiskWrite, ChangedDetail(entries.front().target_path));
   } catch (const RunError& error) {
-    if (renamed == 0 && WithdrawJournal(fs, journal)) throw;
+    if (renamed == 0 && WithdrawJournal(fs, journal)) {
+      temps.Remove();
+      throw;
+    }
     temps.Keep();
     // The intent file holds the rest of the commit; a fault that passed lets it end now.
     std::string outcome;
@@ -203,22 +282,26 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending) {
       int more = 0;
       PutInPlace(files, entries, journal, &more);
       outcome = "; the run's new files were put in place all the same";
-    } catch (const RunError&) {
+      SetCommitStage(CommitStage::kCommitted);
+    } catch (...) {
       outcome = "; " + journal + " keeps the rest of the commit, and the next start completes it";
+      SetCommitStage(CommitStage::kLeftToNextStart);
     }
     throw RunError(error.code(), error.detail() + outcome);
   } catch (...) {
     temps.Keep();
+    SetCommitStage(CommitStage::kLeftToNextStart);
     throw;
   }
   temps.Keep();
+  SetCommitStage(CommitStage::kCommitted);
 }
 
-bool CompleteInterruptedCommit(Files& files) {
+InterruptedCommit CompleteInterruptedCommit(Files& files) {
   FileSystem& fs = files.fs();
   const std::string journal = files.HostPath(kJournalName);
   FileInfo info;
-  if (fs.Stat(journal, &info) == ENOENT) return false;
+  if (fs.Stat(journal, &info) == ENOENT) return InterruptedCommit::kNone;
 
   std::optional<std::vector<JournalEntry>> entries =
       DecodeJournal(files.ReadAll(kJournalName, FileSystem::Access::kRead));
@@ -231,6 +314,12 @@ bool CompleteInterruptedCommit(Files& files) {
                        "in the data folder and QUORAX.BK over QUORAX.USR, then delete " +
                        journal + " and start again.");
   }
+  // The board wrote USERS.DAT after the run copied it, and before the run replaced it: completing
+  // the commit would throw those writes away. Since USERS.DAT goes first, nothing was renamed.
+  if (!entries->empty() && StartedElsewhere(files, entries->front())) {
+    WithdrawInterruptedRun(fs, *entries, journal);
+    return InterruptedCommit::kWithdrawn;
+  }
   // Every new file must be there, waiting or in place, before anything is renamed.
   for (size_t k = 0; k < entries->size(); ++k) {
     if (StepOf(files, (*entries)[k]) == Step::kGone) {
@@ -238,8 +327,47 @@ bool CompleteInterruptedCommit(Files& files) {
     }
   }
   int renamed = 0;
-  PutInPlace(files, *entries, journal, &renamed);
-  return true;
+  try {
+    PutInPlace(files, *entries, journal, &renamed);
+  } catch (const StartFileChanged&) {
+    WithdrawInterruptedRun(fs, *entries, journal);
+    return InterruptedCommit::kWithdrawn;
+  }
+  return InterruptedCommit::kCompleted;
+}
+
+std::vector<std::string> InterruptedCommitFolders(Files& files) {
+  std::vector<std::string> folders;
+  std::optional<std::vector<JournalEntry>> entries = ReadJournalIfAny(files);
+  if (!entries) return folders;
+  for (const JournalEntry& entry : *entries) {
+    for (const std::string* path : {&entry.temp_path, &entry.target_path}) {
+      std::string folder = FolderOf(*path);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(folder);
+      }
+    }
+  }
+  return folders;
+}
+
+void RemoveLeftoverTemporaries(Files& files, const std::string& folder) {
+  FileSystem& fs = files.fs();
+  std::vector<std::string> names;
+  if (fs.ListDirectory(folder, &names) != 0) return;
+  // Those of an interrupted commit are its new files.
+  std::vector<std::string> named;
+  if (std::optional<std::vector<JournalEntry>> entries = ReadJournalIfAny(files)) {
+    for (const JournalEntry& entry : *entries) named.push_back(BaseOf(entry.temp_path));
+  }
+  for (const std::string& name : names) {
+    if (!Files::IsTemporaryName(name)) continue;
+    if (std::find(named.begin(), named.end(), name) != named.end()) continue;
+    std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+    FileInfo info;
+    if (fs.Stat(path, &info) != 0 || info.is_directory) continue;
+    fs.Remove(path);  // one that cannot be removed now is tried again by the next start
+  }
 }
 
 }  // namespace quorax

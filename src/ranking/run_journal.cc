@@ -6,7 +6,8 @@ namespace quorax {
 namespace {
 
 // The file is text that a sysop can read: a title line, the count, then per entry the two paths
-// (length-prefixed, since a path may hold any byte) and the new file's size and checksum.
+// (length-prefixed, since a path may hold any byte), the new file's size and checksum and, for the
+// user file, the identity of the file the run started from ("start") and of the new one ("new").
 constexpr std::string_view kTitle = "QUORAX commit journal 1\n";
 constexpr std::string_view kEnd = "end\n";
 // A commit puts at most a few files in place; more means the file is not ours.
@@ -51,10 +52,28 @@ class Reader {
     return Take("\n");
   }
   bool AtEnd() const { return rest_.empty(); }
+  bool Sees(std::string_view literal) const { return rest_.starts_with(literal); }
 
  private:
   std::string_view rest_;
 };
+
+// "start DEVICE INODE SIZE MODIFIED CHANGED BY_CONTENT CHECKSUM\nnew DEVICE INODE\n"
+bool TakeStartedFrom(Reader& in, JournalEntry* entry) {
+  FileIdentity from;
+  int by_content = 0;
+  if (!in.Take("start ") || !in.TakeNumber(&from.device, ' ') || !in.TakeNumber(&from.inode, ' ') ||
+      !in.TakeNumber(&from.size, ' ') || !in.TakeNumber(&from.modified_ns, ' ') ||
+      !in.TakeNumber(&from.changed_ns, ' ') || !in.TakeNumber(&by_content, ' ') ||
+      !in.TakeNumber(&from.checksum, '\n') || !in.Take("new ") ||
+      !in.TakeNumber(&entry->new_device, ' ') || !in.TakeNumber(&entry->new_inode, '\n')) {
+    return false;
+  }
+  if (by_content != 0 && by_content != 1) return false;
+  from.by_content = by_content == 1;
+  entry->started_from = from;
+  return true;
+}
 
 }  // namespace
 
@@ -65,6 +84,14 @@ std::string EncodeJournal(const std::vector<JournalEntry>& entries) {
     AppendText(out, "temp", entry.temp_path);
     AppendText(out, "target", entry.target_path);
     out += "file " + std::to_string(entry.size) + " " + std::to_string(entry.checksum) + "\n";
+    if (const std::optional<FileIdentity>& from = entry.started_from) {
+      out += "start " + std::to_string(from->device) + " " + std::to_string(from->inode) + " " +
+             std::to_string(from->size) + " " + std::to_string(from->modified_ns) + " " +
+             std::to_string(from->changed_ns) + " " + (from->by_content ? "1" : "0") + " " +
+             std::to_string(from->checksum) + "\n";
+      out +=
+          "new " + std::to_string(entry.new_device) + " " + std::to_string(entry.new_inode) + "\n";
+    }
   }
   out += kEnd;
   return out;
@@ -87,6 +114,7 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view bytes) {
     if (entry.temp_path.empty() || entry.target_path.empty() || entry.size < 0) {
       return std::nullopt;
     }
+    if (in.Sees("start ") && !TakeStartedFrom(in, &entry)) return std::nullopt;
   }
   if (!in.Take(kEnd) || !in.AtEnd()) return std::nullopt;
   return entries;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace quorax {
 
 // The intent file, in the working folder.
@@ -21,6 +23,13 @@ struct JournalEntry {
   std::string target_path;  // host path of the data file it replaces
   int64_t size = 0;
   uint64_t checksum = 0;
+  // For the user file, which the board writes meanwhile: the file that the run started from,
+  // which the target must still be when it is replaced, and the new file's device and inode,
+  // which the target has once it was renamed, however the board wrote into it since. Absent in
+  // the intent files of earlier releases.
+  std::optional<FileIdentity> started_from = std::nullopt;
+  uint64_t new_device = 0;
+  uint64_t new_inode = 0;
 
   friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };

@@ -15,6 +15,7 @@
 #include "ranking/run_commit.h"
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
+#include "shell/folder_locks.h"
 
 namespace quorax {
 namespace {
@@ -24,9 +25,18 @@ constexpr int kNoticeRow = 7;
 constexpr int kBusyColor = 12;
 constexpr int kCompletedColor = 14;
 
+// The end of a ranking run whose USERS.DAT changed during every attempt: below the progress line.
+constexpr int kGaveUpRow = 13;
+
 constexpr char kBusyMessage[] =
     "Another QUORAX run is working in this folder; try again when it has ended.";
+constexpr char kBoardBusyMessage[] =
+    "Another QUORAX run is working on this board's data folder; try again when it has ended.";
 constexpr char kCompletedMessage[] = "Completed the interrupted commit of the last run.";
+constexpr char kWithdrawnMessage[] = "The interrupted run was withdrawn: USERS.DAT changed since.";
+constexpr char kKeptChangingMessage[] =
+    "USERS.DAT changed while QUORAX was ranking it (a caller's record was saved); nothing was "
+    "written. Run QUORAX again.";
 
 void ShowNotice(Screen& screen, int color, const char* text) {
   screen.GotoXY(1, kNoticeRow);
@@ -34,19 +44,49 @@ void ShowNotice(Screen& screen, int color, const char* text) {
   screen.WriteLine(text);
 }
 
-// Takes the lock of the working folder, which keeps every other start of QUORAX in this folder
-// out until this one ends. The lock is on the folder itself, so nothing is created for it. False
-// when another start holds it.
-bool LockWorkingFolder(Context& ctx, std::unique_ptr<FileLock>* lock) {
-  int error = TryLockPath(".", lock);
-  if (error == 0) return true;
+// Locks `folder` against every other start of QUORAX until this one ends. The lock is on the
+// folder itself, so nothing is created for it. False, with `busy` on the screen and on stderr,
+// when another start holds it; a folder that does not exist is left to the step that needs it.
+bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, const char* busy) {
+  int error = locks.Lock(folder);
+  if (error == 0 || error == ENOENT || error == ENOTDIR) return true;
   if (error == EWOULDBLOCK) {
-    ShowNotice(ctx.screen(), kBusyColor, kBusyMessage);
-    ctx.console.ReportError(kBusyMessage);
+    ShowNotice(ctx.screen(), kBusyColor, busy);
+    ctx.console.ReportError(busy);
     return false;
   }
-  throw RunError(kErrorAccessDenied, "the working folder cannot be locked against a second run (" +
+  throw RunError(kErrorAccessDenied, folder +
+                                         ": the folder cannot be locked against a second run (" +
                                          std::string(std::strerror(error)) + ")");
+}
+
+// Completes, or withdraws, the commit of a run that stopped inside it, once the folders of its
+// files are locked as well (its USERS.DAT is another working folder's too). False when another
+// start holds one of them.
+bool ResolveInterruptedCommit(Context& ctx, FolderLocks& locks) {
+  for (const std::string& folder : InterruptedCommitFolders(ctx.files)) {
+    if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
+  }
+  switch (CompleteInterruptedCommit(ctx.files)) {
+    case InterruptedCommit::kNone:
+      break;
+    case InterruptedCommit::kCompleted:
+      ShowNotice(ctx.screen(), kCompletedColor, kCompletedMessage);
+      break;
+    case InterruptedCommit::kWithdrawn:
+      ShowNotice(ctx.screen(), kCompletedColor, kWithdrawnMessage);
+      break;
+  }
+  return true;
+}
+
+// Locks the board's data folder, which RENEGADE.DAT named, and removes what killed runs left in
+// it. False when another start holds it.
+bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
+  const std::string folder = Files::FolderOf(ctx.files.HostPath(ctx.state.data_path + "USERS.DAT"));
+  if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
+  RemoveLeftoverTemporaries(ctx.files, folder);
+  return true;
 }
 
 }  // namespace
@@ -82,15 +122,26 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   }
 }
 
-void RunSelectedMode(Context& ctx) {
+int RunSelectedMode(Context& ctx, FolderLocks& locks) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
-    BackupUserFile(ctx);
-    RunRankingPass(ctx);
+    if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
+    try {
+      // The backup copy of USERS.DAT, the pass and the commit, then the bulletin.
+      RunRankingPass(ctx);
+    } catch (const UserFileKeptChanging&) {
+      Screen& screen = ctx.screen();
+      screen.GotoXY(1, kGaveUpRow);
+      screen.SetColor(kBusyColor);
+      screen.WriteLine(kKeptChangingMessage);
+      ctx.console.ReportError(kKeptChangingMessage);
+      return kExitUserFileChanging;
+    }
   }
   // The ranking run may have changed the mode, but never to setup: one start does one job.
   if (ctx.state.run_mode == kModeSetup) SetupMainMenu(ctx);
+  return 0;
 }
 
 int RunProgram(Context& ctx, const std::vector<std::string>& args) {
@@ -98,15 +149,13 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args) {
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
   if (ctx.state.run_mode == kModeStop) return 0;
-  std::unique_ptr<FileLock> lock;  // held until the job is done
-  if (!LockWorkingFolder(ctx, &lock)) return kExitFolderBusy;
-  // A run stopped inside its commit is completed before any file is read.
-  if (CompleteInterruptedCommit(ctx.files)) {
-    ShowNotice(ctx.screen(), kCompletedColor, kCompletedMessage);
-  }
+  FolderLocks locks(ctx.files.fs());  // held until the job is done
+  if (!LockFolder(ctx, locks, ".", kBusyMessage)) return kExitFolderBusy;
+  // A run stopped inside its commit is completed (or withdrawn) before any file is read.
+  if (!ResolveInterruptedCommit(ctx, locks)) return kExitFolderBusy;
+  RemoveLeftoverTemporaries(ctx.files, ".");
   LoadConfigFiles(ctx);
-  RunSelectedMode(ctx);
-  return 0;
+  return RunSelectedMode(ctx, locks);
 }
 
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {

@@ -9,25 +9,31 @@
 #include "data/edition.h"
 #include "data/state.h"
 #include "platform/command_line.h"
+#include "shell/folder_locks.h"
 
 namespace quorax {
 
-// Exit status of a start that finds another start of QUORAX working in the same folder (the
-// "temporary failure" of sysexits.h: cron and scripts may try again later).
+// Exit status of a start that finds another start of QUORAX working in the same folder, or on the
+// same board (the "temporary failure" of sysexits.h: cron and scripts may try again later).
 inline constexpr int kExitFolderBusy = 75;
+// Exit status of a ranking run that gave up because the board wrote USERS.DAT during every
+// attempt: the same temporary failure.
+inline constexpr int kExitUserFileChanging = 75;
 
 // One start, one job: banner, run mode from `args` (the parameters after the program name), the
-// lock of the working folder and the completion of an interrupted commit, settings files, then
-// the mode's work. Returns the exit status: 0, or kExitFolderBusy when another start holds the
-// working folder.
+// lock of the working folder, the completion of an interrupted commit and the removal of what
+// killed runs left, settings files, then the mode's work. Returns the exit status: 0,
+// kExitFolderBusy when another start holds the working folder or the board's data folder, or
+// kExitUserFileChanging.
 int RunProgram(Context& ctx, const std::vector<std::string>& args);
 // Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
 // (column 15, row 3, colour 11).
 void ShowBanner(Context& ctx);
 // Sets the run mode from the first parameter and writes the mode message at column 22, row 5.
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
-// Runs the work of the run mode.
-void RunSelectedMode(Context& ctx);
+// Runs the work of the run mode; a ranking run first locks the board's data folder and removes
+// what killed runs left there. Returns the exit status, as RunProgram.
+int RunSelectedMode(Context& ctx, FolderLocks& locks);
 
 // What `program` (the edition's program) says of itself: its usage, its version, its options.
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);

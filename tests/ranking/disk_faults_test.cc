@@ -19,6 +19,7 @@
 #include "platform/run_error.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
+#include "support/coarse_times_file_system.h"
 
 namespace quorax {
 namespace {
@@ -106,6 +107,10 @@ class OperationLog : public FileSystem {
     int64_t Read(void* buffer, size_t size, int* error) override {
       log_.Note(Op::kRead, path_);
       return inner_->Read(buffer, size, error);
+    }
+    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+      log_.Note(Op::kReadAt, path_);
+      return inner_->ReadAt(buffer, size, offset, error);
     }
     int Close() override {
       log_.Note(Op::kCloseRead, path_);
@@ -330,6 +335,9 @@ bool IsRunDataFile(const std::string& path) {
 
 class DiskFaultsTest : public testing::BoardTest {
  protected:
+  // The same operations in every start of a scenario.
+  testing::CoarseTimesFileSystem coarse_;
+
   void WriteBoard(const Scenario& scenario) {
     for (const std::string& name : testing::ListDir(dir_.path())) {
       std::filesystem::remove_all(dir_.File(name));
@@ -374,7 +382,7 @@ class DiskFaultsTest : public testing::BoardTest {
     // A run without faults gives the operations, the files before and the files after.
     WriteBoard(scenario);
     const std::map<std::string, std::string> before = Watched(scenario);
-    OperationLog log(fs_);
+    OperationLog log(coarse_);
     FaultyFileSystem probe(log);
     std::string detail;
     ASSERT_EQ(Start(scenario, probe, &detail), 0) << scenario.name << ": " << detail;
@@ -398,7 +406,7 @@ class DiskFaultsTest : public testing::BoardTest {
     for (size_t i = 0; i < ops.size(); ++i) {
       for (int error : ErrorsOf(ops[i].op)) {
         WriteBoard(scenario);
-        OperationLog disk(fs_);
+        OperationLog disk(coarse_);
         FaultyFileSystem faulty(disk);
         faulty.FailOperation(static_cast<int64_t>(i) + 1, error);
         std::string what = std::string(scenario.name) + ", operation " + std::to_string(i + 1) +

@@ -122,25 +122,28 @@ TEST_F(RankingPassTest, ExcludedUserGetsTheBackupRecordOfItsPositionAndIsNotShow
   EXPECT_EQ(ScreenText(15, 11, 30), "Processing User:" + std::string(14, ' '));
 }
 
-TEST_F(RankingPassTest, TrackingFileShorterThanTheUserFileCarriesTheBufferOn) {
+TEST_F(RankingPassTest, UsersPastTheEndOfTheTrackingFileStartBeingTrackedWithNothingGained) {
   state_.award.contest_days = 7;
   state_.award.days_left = 3;
   state_.award.credits_per_post = 1;
+  state_.award.credits_per_point = 2;
   WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30), MakeUser("Cid", 40)});
   WriteTracks("QUORAX.USR", {MakeTrack("Ann", 10, 5, 0)});
   RankingOutcome outcome = Run("/A");
   std::vector<UserRecord> users = Users();
-  EXPECT_EQ(users[0].Credits(), 10);  // ten new posts
-  EXPECT_EQ(users[1].Credits(), 0);   // the buffer follows Ann: no award
+  EXPECT_EQ(users[0].Credits(), 10 + 2 * 15);  // ten new posts, fifteen points since the start
+  // Bob and Cid signed up since the last run: their contest period starts now, and nothing they
+  // earned before is paid or listed.
+  EXPECT_EQ(users[1].Credits(), 0);
   EXPECT_EQ(users[2].Credits(), 0);
-  // The start points of the last record read come along for the new users.
+  EXPECT_EQ(users[1].FilePoints(), 0);
   std::vector<TrackRecord> tracks = Tracks();
   ASSERT_EQ(tracks.size(), 3u);
   EXPECT_EQ(FieldsOf(tracks[0]), (TrackFields{"Ann", 20, 5, 15}));
-  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Bob", 30, 5, 25}));
-  EXPECT_EQ(FieldsOf(tracks[2]), (TrackFields{"Cid", 40, 5, 35}));
-  EXPECT_EQ(ListNames(outcome)[0], "Cid");
-  EXPECT_EQ(outcome.list[1].points, 35);
+  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Bob", 30, 30, 0}));
+  EXPECT_EQ(FieldsOf(tracks[2]), (TrackFields{"Cid", 40, 40, 0}));
+  EXPECT_EQ(ListNames(outcome)[0], "Ann");
+  EXPECT_EQ(outcome.list[1].points, 15);
 }
 
 TEST_F(RankingPassTest, TrackingFileLongerThanTheUserFileIsCutToTheUsers) {

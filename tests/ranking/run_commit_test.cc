@@ -217,11 +217,11 @@ TEST_F(RunCommitTest, TheNextStartCompletesACommitWithNoneSomeOrAllRenamesDone) 
     for (const std::string& name : c.new_before_recovery) expected[name] = after_[name];
     EXPECT_EQ(DataFiles(), expected) << c.what;
 
-    EXPECT_TRUE(CompleteInterruptedCommit(files_)) << c.what;
+    EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted) << c.what;
     EXPECT_EQ(DataFiles(), after_) << c.what;
     EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
     EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
-    EXPECT_FALSE(CompleteInterruptedCommit(files_)) << c.what;
+    EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kNone) << c.what;
   }
 }
 
@@ -292,7 +292,9 @@ TEST_F(RunCommitTest, AKillAtAnyStepLeavesAllOldOrAllNewAndTheNextRunFinishes) {
       // completed; without one, nothing of the run was put in place, or all of it was.
       bool decided = PathExists(dir_.File("QUORAX.JNL"));
       killed_in_commit += decided;
-      ASSERT_EQ(CompleteInterruptedCommit(files_), decided) << what;
+      ASSERT_EQ(CompleteInterruptedCommit(files_),
+                decided ? InterruptedCommit::kCompleted : InterruptedCommit::kNone)
+          << what;
       std::map<std::string, std::string> files = DataFiles();
       if (decided) {
         EXPECT_EQ(files, after_) << what;
@@ -361,7 +363,7 @@ TEST_F(RunCommitTest, ACommitThatCannotEndNowIsCompletedByTheNextStart) {
   EXPECT_EQ(RunOn(faulty, "/A"), kErrorDiskWrite);
   EXPECT_NE(error_detail_.find("the next start completes it"), std::string::npos) << error_detail_;
   EXPECT_TRUE(PathExists(dir_.File("QUORAX.JNL")));
-  EXPECT_TRUE(CompleteInterruptedCommit(files_));
+  EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted);
   EXPECT_EQ(DataFiles(), after_);
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }

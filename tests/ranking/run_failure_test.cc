@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ranking/test_board.h"
+#include "support/coarse_times_file_system.h"
 
 namespace quorax {
 namespace {
@@ -82,7 +83,9 @@ TEST_F(RunFailureTest, UserFileWithoutRecordZeroStopsWithNothingCommitted) {
 TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew) {
   for (const char* mode : {"/M", "/A"}) {
     WriteBoard();
-    CommitWatchingFileSystem probe(fs_);
+    // The same operations in every run.
+    testing::CoarseTimesFileSystem coarse;
+    CommitWatchingFileSystem probe(coarse);
     ASSERT_EQ(RunOn(probe, mode), 0) << error_detail_;
     ASSERT_GT(probe.commit_operation(), 10);
     int64_t total = probe.operation_count();
@@ -96,7 +99,7 @@ TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew
         state_.award = saved_award_;
         std::map<std::string, std::string> before = DataFiles();
         ASSERT_NE(before, committed);
-        FaultyFileSystem faulty(fs_);
+        FaultyFileSystem faulty(coarse);
         faulty.FailOperation(n, error);
         std::string what = std::string(mode) + " operation " + std::to_string(n);
         int code = RunOn(faulty, mode);

@@ -156,7 +156,6 @@ class TestBoard : public testing::BoardTest {
     state_.run_mode = mode;
     Context ctx{state_, console_, files, clock_, edition};
     try {
-      BackupUserFile(ctx);
       RunRankingPass(ctx);
     } catch (const RunError& error) {
       error_detail_ = error.detail();

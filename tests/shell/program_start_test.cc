@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/endian.h"
+#include "platform/checksum.h"
 #include "platform/file_lock.h"
-#include "ranking/file_checksum.h"
 #include "ranking/run_journal.h"
 #include "shell/program.h"
 #include "support/board_fixture.h"

@@ -1,8 +1,6 @@
-#include "ranking/file_checksum.h"
+#include "platform/checksum.h"
 
 #include <memory>
-
-#include "data/endian.h"
 
 namespace quorax {
 namespace {
@@ -33,7 +31,7 @@ void Checksum::AddWord(uint64_t word) {
 }
 
 void Checksum::Add(std::string_view bytes) {
-  const uint8_t* in = ByteData(bytes);
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
   size_t size = bytes.size();
   length_ += size;
   while (size > 0 && pending_size_ > 0) {

@@ -1,4 +1,4 @@
-#include "ranking/file_checksum.h"
+#include "platform/checksum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A checksum of a whole file, to recognise a file written earlier by its content alone.
-#ifndef QUORAX_RANKING_FILE_CHECKSUM_H_
-#define QUORAX_RANKING_FILE_CHECKSUM_H_
+#ifndef QUORAX_PLATFORM_CHECKSUM_H_
+#define QUORAX_PLATFORM_CHECKSUM_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -34,4 +34,4 @@ uint64_t FileChecksum(Files& files, const std::string& path);
 
 }  // namespace quorax
 
-#endif  // QUORAX_RANKING_FILE_CHECKSUM_H_
+#endif  // QUORAX_PLATFORM_CHECKSUM_H_
