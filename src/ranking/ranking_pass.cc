@@ -219,9 +219,9 @@ RankingOutcome RankWhileUnchanged(Context& ctx) {
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.
+      ctx.state = loaded;
       if (attempt == kRankingAttempts) throw UserFileKeptChanging();
     }
-    ctx.state = loaded;
     Screen& screen = ctx.screen();
     screen.GotoXY(1, kNoticeRow);
     screen.SetColor(kNoticeColor);

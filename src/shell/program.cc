@@ -31,12 +31,13 @@ constexpr int kGaveUpRow = 13;
 constexpr char kBusyMessage[] =
     "Another QUORAX run is working in this folder; try again when it has ended.";
 constexpr char kBoardBusyMessage[] =
-    "Another QUORAX run is working on this board's data folder; try again when it has ended.";
+    "Another QUORAX run is working on this board; try again when it has ended.";
 constexpr char kCompletedMessage[] = "Completed the interrupted commit of the last run.";
 constexpr char kWithdrawnMessage[] = "The interrupted run was withdrawn: USERS.DAT changed since.";
-constexpr char kKeptChangingMessage[] =
-    "USERS.DAT changed while QUORAX was ranking it (a caller's record was saved); nothing was "
-    "written. Run QUORAX again.";
+// Two rows on the screen, one line on stderr.
+constexpr char kKeptChangingFirstRow[] =
+    "USERS.DAT changed while QUORAX was ranking it (a caller's record was saved);";
+constexpr char kKeptChangingSecondRow[] = "nothing was written. Run QUORAX again.";
 
 void ShowNotice(Screen& screen, int color, const char* text) {
   screen.GotoXY(1, kNoticeRow);
@@ -45,14 +46,16 @@ void ShowNotice(Screen& screen, int color, const char* text) {
 }
 
 // Locks `folder` against every other start of QUORAX until this one ends. The lock is on the
-// folder itself, so nothing is created for it. False, with `busy` on the screen and on stderr,
-// when another start holds it; a folder that does not exist is left to the step that needs it.
+// folder itself, so nothing is created for it. False, with `busy` on the screen and on stderr
+// (there with the folder's name when it is not the working folder), when another start holds it;
+// a folder that does not exist is left to the step that needs it.
 bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, const char* busy) {
   int error = locks.Lock(folder);
   if (error == 0 || error == ENOENT || error == ENOTDIR) return true;
   if (error == EWOULDBLOCK) {
     ShowNotice(ctx.screen(), kBusyColor, busy);
-    ctx.console.ReportError(busy);
+    ctx.console.ReportError(folder == "." ? std::string(busy)
+                                          : std::string(busy) + " (folder " + folder + ")");
     return false;
   }
   throw RunError(kErrorAccessDenied, folder +
@@ -134,8 +137,11 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks) {
       Screen& screen = ctx.screen();
       screen.GotoXY(1, kGaveUpRow);
       screen.SetColor(kBusyColor);
-      screen.WriteLine(kKeptChangingMessage);
-      ctx.console.ReportError(kKeptChangingMessage);
+      screen.Write(kKeptChangingFirstRow);
+      screen.ClearToEndOfLine();  // over the notice of the last attempt
+      screen.LineEnd();
+      screen.WriteLine(kKeptChangingSecondRow);
+      ctx.console.ReportError(std::string(kKeptChangingFirstRow) + " " + kKeptChangingSecondRow);
       return kExitUserFileChanging;
     }
   }

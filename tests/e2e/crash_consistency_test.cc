@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/started_program.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -27,6 +28,7 @@ using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::ScreenRow;
+using testing::StartedProgram;
 using testing::TempDir;
 
 constexpr int kBoardUsers = 20000;
@@ -61,75 +63,6 @@ void RemoveLeftovers(const TempDir& board) {
     }
   }
 }
-
-// A built program running in the background, headless, with its output in files.
-class StartedProgram {
- public:
-  StartedProgram(const std::string& program, const std::vector<std::string>& args,
-                 const std::string& dir, const TempDir& output)
-      : out_(output.File("out.txt")) {
-    std::string path = testing::BuiltProgram(program);
-    pid_ = fork();
-    if (pid_ == 0) {
-      int in = open("/dev/null", O_RDONLY);
-      int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || chdir(dir.c_str()) != 0) _exit(120);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      std::vector<char*> argv = {path.data()};
-      std::vector<std::string> copies = args;
-      for (std::string& arg : copies) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(path.c_str(), argv.data());
-      _exit(121);
-    }
-  }
-  ~StartedProgram() {
-    if (pid_ > 0 && status_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  pid_t pid() const { return pid_; }
-  // Waits for the end, at most `seconds`; the exit status, 128 + the signal, or -1 on time-out.
-  int Wait(int seconds = 20) {
-    auto deadline = steady_clock::now() + std::chrono::seconds(seconds);
-    while (status_ < 0) {
-      int raw = 0;
-      pid_t done = waitpid(pid_, &raw, WNOHANG);
-      if (done == pid_) {
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      } else if (steady_clock::now() > deadline) {
-        return -1;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    }
-    return status_;
-  }
-  // Stops the program and waits, at most `seconds`, until it is stopped: a write it was making
-  // is then done, and nothing more changes until Continue.
-  bool Stop(int seconds = 10) {
-    if (kill(pid_, SIGSTOP) != 0) return false;
-    auto deadline = steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      int raw = 0;
-      pid_t done = waitpid(pid_, &raw, WNOHANG | WUNTRACED);
-      if (done == pid_) return WIFSTOPPED(raw);
-      if (steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  void Continue() { kill(pid_, SIGCONT); }
-  std::string Output() const { return ReadBytes(out_); }
-
- private:
-  std::string out_;
-  pid_t pid_ = -1;
-  int status_ = -1;
-};
 
 // True when process `pid` holds a flock on the folder `dir` (from /proc/locks).
 bool HoldsFolderLock(pid_t pid, const std::string& dir) {

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/run_error.h"
 #include "support/test_support.h"
@@ -192,6 +196,139 @@ TEST_F(FilesTest, CopyCheckedRefusesACopyThatDiffersFromItsSource) {
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), "stale backup");
   EXPECT_EQ(ListDir(dir_.path()),
             (std::vector<std::string>{"QUORAX.100", "QUORAX.CFG", "drive-c"}));
+}
+
+// Reports every file's times as the same old ones, as a file system whose times are too coarse to
+// show a write; the times are taken as such.
+class FrozenTimesFileSystem : public RealFileSystem {
+ public:
+  int Stat(const std::string& path, FileInfo* info) override {
+    int result = RealFileSystem::Stat(path, info);
+    if (result == 0 && !info->is_directory) {
+      info->modified_ns = info->changed_ns = 946684800000000000;
+      info->coarse_times = true;
+    }
+    return result;
+  }
+};
+
+// Passes everything through, but the second open of `path` reads its bytes with one bit flipped,
+// as a failing disk would give them; the file's times count as fine.
+class FlippingFileSystem : public RealFileSystem {
+ public:
+  explicit FlippingFileSystem(std::string path) : path_(std::move(path)) {}
+  int Stat(const std::string& path, FileInfo* info) override {
+    int result = RealFileSystem::Stat(path, info);
+    info->coarse_times = false;
+    return result;
+  }
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    int result = RealFileSystem::Open(path, access, file);
+    if (result == 0 && path == path_ && ++opens_ == 2) {
+      *file = std::make_unique<Flipped>(std::move(*file));
+    }
+    return result;
+  }
+
+ private:
+  class Flipped : public ReadableFile {
+   public:
+    explicit Flipped(std::unique_ptr<ReadableFile> inner) : inner_(std::move(inner)) {}
+    int64_t Read(void* buffer, size_t size, int* error) override {
+      int64_t n = inner_->Read(buffer, size, error);
+      if (n > 0) static_cast<char*>(buffer)[0] ^= 1;
+      return n;
+    }
+    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+      return inner_->ReadAt(buffer, size, offset, error);
+    }
+    int Close() override { return inner_->Close(); }
+
+   private:
+    std::unique_ptr<ReadableFile> inner_;
+  };
+
+  std::string path_;
+  int opens_ = 0;
+};
+
+TEST_F(FilesTest, ACopiedFileIsUnchangedUntilItIsWrittenReplacedOrRemoved) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    bool unchanged;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&) {}, true},
+      {"only read", [](const std::string& path) { ReadBytes(path); }, true},
+      {"a record saved in place",
+       [](const std::string& path) {
+         std::string bytes = ReadBytes(path);
+         bytes[7] = 'X';
+         std::FILE* file = std::fopen(path.c_str(), "r+b");
+         std::fwrite(bytes.data(), 1, bytes.size(), file);
+         std::fclose(file);
+       },
+       false},
+      {"a record added",
+       [](const std::string& path) { WriteBytes(path, ReadBytes(path) + "more"); }, false},
+      {"replaced by another file",
+       [](const std::string& path) {
+         WriteBytes(path + ".new", ReadBytes(path));
+         std::rename((path + ".new").c_str(), path.c_str());
+       },
+       false},
+      {"removed", [](const std::string& path) { std::remove(path.c_str()); }, false},
+  };
+  // By the times where they show every write (whether they do for a file written a moment ago
+  // depends on the clock: then the content decides), and by the content where they do not.
+  RealFileSystem real;
+  FrozenTimesFileSystem frozen;
+  for (FileSystem* fs : std::vector<FileSystem*>{&real, &frozen}) {
+    Files files(*fs, env_);
+    for (const Case& c : cases) {
+      WriteBytes(dir_.File("USERS.DAT"), std::string(5000, 'u'));
+      FileIdentity identity = files.CopyChecked("USERS.DAT", "USERS.RNK");
+      EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), std::string(5000, 'u'));
+      if (fs == &frozen) {
+        EXPECT_TRUE(identity.by_content);
+      }
+      c.change("USERS.DAT");
+      EXPECT_EQ(files.IsUnchanged("USERS.DAT", identity), c.unchanged)
+          << c.what << (fs == &frozen ? " (coarse times)" : "");
+    }
+  }
+}
+
+TEST_F(FilesTest, CopyCheckedTellsASourceWrittenDuringTheCopyFromAFaultOfTheDisk) {
+  WriteBytes(dir_.File("QUORAX.CFG"), "current settings");
+  ChangingFileSystem changing("QUORAX.CFG");
+  Files written(changing, env_);
+  EXPECT_THROW(written.CopyChecked("QUORAX.CFG", "QUORAX.100"), FileChanged);
+
+  FlippingFileSystem flipping("QUORAX.CFG");
+  Files faulty(flipping, env_);
+  try {
+    faulty.CopyChecked("QUORAX.CFG", "QUORAX.100");
+    ADD_FAILURE() << "no error";
+  } catch (const FileChanged&) {
+    ADD_FAILURE() << "a fault of the disk taken for a write";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), kErrorDiskWrite);
+  }
+  EXPECT_FALSE(PathExists(dir_.File("QUORAX.100")));
+}
+
+TEST(TemporaryNameTest, OnlyTheNamesOfPendingWritesMatch) {
+  for (const char* name :
+       {"USERS.DAT.123-1.qxtmp", "QUORAX.USR.4242-17.qxtmp", "a.b.1-2.qxtmp", "x.0-0.qxtmp"}) {
+    EXPECT_TRUE(Files::IsTemporaryName(name)) << name;
+  }
+  for (const char* name : {"notes.qxtmp", "USERS.DAT.qxtmp", "USERS.DAT.12-.qxtmp",
+                           "USERS.DAT.-3.qxtmp", "USERS.DAT.1x-3.qxtmp", "USERS.DAT.1-3x.qxtmp",
+                           ".1-2.qxtmp", "USERS.DAT.1-2.qxtmp.old", "USERS.DAT"}) {
+    EXPECT_FALSE(Files::IsTemporaryName(name)) << name;
+  }
 }
 
 TEST_F(FilesTest, PendingFileIsInvisibleUntilCommitAndGoneWhenDropped) {

@@ -91,6 +91,25 @@ TEST(ApplyContestTest, AwardsPayTheGainSinceTheLastRunOfTheSameUser) {
   }
 }
 
+TEST(ApplyContestTest, ThePostGainIsTheDifferenceOfTheSixteenBitCounts) {
+  struct Case {
+    uint16_t posts;
+    uint16_t last_posts;  // as the tracking record stores them: 16 bits
+    int32_t gain;
+  };
+  const Case cases[] = {
+      {40010, 40000, 10},  // past 32767: the stored count reads as negative
+      {40000, 40000, 0},   {32768, 32767, 1}, {5, 65530, 11},  // the count went round
+      {39990, 40000, -10}, {20, 40, -20},
+  };
+  for (const Case& c : cases) {
+    UserRecord user = User("Ann", c.posts);
+    TrackRecord track = MakeTrack("Ann", static_cast<int16_t>(c.last_posts), 0, 0);
+    ApplyContest(user, 0, track, Award(7, 3, 3), true, CreditsEdition());
+    EXPECT_EQ(user.Credits(), 1000 + 3 * c.gain) << c.posts << " after " << c.last_posts;
+  }
+}
+
 TEST(ApplyContestTest, EditionsSwapTheCurrencyAndThePeriodPointsFields) {
   UserRecord credits_user = User("Ann", 30);
   TrackRecord track = MakeTrack("Ann", 25, 100, 0);

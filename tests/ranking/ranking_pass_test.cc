@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +255,248 @@ TEST_F(RankingPassTest, SysopStringNumberNamingNoFieldWritesNoNameAndListsTheRan
   for (size_t i = 316; i < 370; ++i) ASSERT_EQ(users[0].bytes()[i], ranked.bytes()[i]) << i;
   EXPECT_EQ(outcome.list[1].rank_text, "A rank name longer than t");
   EXPECT_EQ(outcome.list[2].rank_text, "");
+}
+
+}  // namespace
+}  // namespace quorax
+
+namespace quorax {
+namespace {
+
+// Saves a caller's record into USERS.DAT (record 2's calls count, in place) each time the run has
+// put its copy USERS.RNK in place, for the first `writes` copies: the board writes right after the
+// run copied the file.
+class BoardWritingFileSystem : public RealFileSystem {
+ public:
+  explicit BoardWritingFileSystem(int writes) : writes_left_(writes) {}
+  int Rename(const std::string& from, const std::string& to) override {
+    int result = RealFileSystem::Rename(from, to);
+    if (result == 0 && to.ends_with("USERS.RNK") && writes_left_ > 0) {
+      --writes_left_;
+      SaveCallerRecord("USERS.DAT");
+    }
+    return result;
+  }
+  static void SaveCallerRecord(const std::string& path) {
+    std::string bytes = ReadBytes(path);
+    bytes[2 * UserRecord::kSize + UserRecord::kCallsOffset] += 1;
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+
+ private:
+  int writes_left_;
+};
+
+class LiveRunTest : public testing::TestBoard {
+ protected:
+  // The last day of a contest that ends without a restart: the countdown sets the mode to "/M".
+  void WriteBoard() {
+    WriteLastContestDayBoard();
+    state_.award.SetAutoRestart(false);
+    WriteAwardFile();
+    loaded_ = state_;
+  }
+  RankingOutcome RankOn(FileSystem& fs) {
+    Files files(fs, env_);
+    state_.run_mode = "/A";
+    Context ctx{state_, console_, files, clock_, CreditsEdition()};
+    return RankWhileUnchanged(ctx);
+  }
+  std::vector<std::string> TempFiles() {
+    std::vector<std::string> names;
+    for (const std::string& name : testing::ListDir(dir_.path())) {
+      if (name.ends_with(".qxtmp")) names.push_back(name);
+    }
+    return names;
+  }
+
+  State loaded_;
+};
+
+TEST_F(LiveRunTest, ARunStartsOverFromAFreshCopyAndTheSettingsAsLoaded) {
+  // What a run makes of the board as the caller's save leaves it.
+  WriteBoard();
+  BoardWritingFileSystem::SaveCallerRecord("USERS.DAT");
+  const std::string saved = ReadBytes(dir_.File("USERS.DAT"));
+  RealFileSystem plain;
+  RankingOutcome expected = RankOn(plain);
+  std::map<std::string, std::string> ranked = DataFiles();
+  State after = state_;
+  ASSERT_EQ(after.run_mode, "/M");
+  ASSERT_EQ(after.award.days_left, -1);
+
+  // The same board, saved into while the run works.
+  WriteBoard();
+  state_ = loaded_;
+  console_ = ScriptedConsole();
+  BoardWritingFileSystem board(1);
+  RankingOutcome outcome = RankOn(board);
+  EXPECT_EQ(DataFiles(), ranked);  // the prizes of the last day paid once, the day counted once
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), saved);
+  EXPECT_EQ(outcome.list[1].user_name, expected.list[1].user_name);
+  EXPECT_EQ(state_.run_mode, after.run_mode);
+  EXPECT_EQ(state_.award, after.award);
+  EXPECT_EQ(console_.screen().TextAt(1, 13, 77),
+            "USERS.DAT changed meanwhile; starting over from a fresh copy (attempt 2 of 3)");
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(LiveRunTest, AUserFileChangedDuringEveryAttemptIsLeftAsTheBoardWroteIt) {
+  WriteBoard();
+  std::map<std::string, std::string> before = DataFiles();
+  BoardWritingFileSystem board(kRankingAttempts);
+  EXPECT_THROW(RankOn(board), UserFileKeptChanging);
+  std::map<std::string, std::string> expected = before;
+  expected["USERS.DAT"][2 * UserRecord::kSize + UserRecord::kCallsOffset] += kRankingAttempts;
+  EXPECT_EQ(DataFiles(), expected);
+  EXPECT_EQ(state_.run_mode, "/A");
+  EXPECT_EQ(state_.award, loaded_.award);
+  EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.JNL")));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+// Counts the opens of QUORAX.BK and the records read at a place of it.
+class TrackReadsFileSystem : public RealFileSystem {
+ public:
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    int result = RealFileSystem::Open(path, access, file);
+    if (result == 0 && path.ends_with("QUORAX.BK")) {
+      ++opens;
+      *file = std::make_unique<Counted>(std::move(*file), &positioned_reads);
+    }
+    return result;
+  }
+
+  int opens = 0;
+  int positioned_reads = 0;
+
+ private:
+  class Counted : public ReadableFile {
+   public:
+    Counted(std::unique_ptr<ReadableFile> inner, int* reads)
+        : inner_(std::move(inner)), reads_(reads) {}
+    int64_t Read(void* buffer, size_t size, int* error) override {
+      return inner_->Read(buffer, size, error);
+    }
+    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+      ++*reads_;
+      return inner_->ReadAt(buffer, size, offset, error);
+    }
+    int Close() override { return inner_->Close(); }
+
+   private:
+    std::unique_ptr<ReadableFile> inner_;
+    int* reads_;
+  };
+};
+
+class TrackByNameTest : public testing::TestBoard {
+ protected:
+  TrackByNameTest() {
+    state_.award.contest_days = 7;
+    state_.award.days_left = 3;
+    state_.award.credits_per_post = 1;
+    state_.award.credits_per_point = 2;
+  }
+  RankingOutcome RunOn(FileSystem& fs) {
+    Files files(fs, env_);
+    state_.run_mode = "/A";
+    Context ctx{state_, console_, files, clock_, CreditsEdition()};
+    BackupUserFile(ctx);
+    return RebuildUserFiles(ctx);
+  }
+};
+
+TEST_F(TrackByNameTest, UsersWhoseRecordsMovedAreFollowedByName) {
+  // The user file was packed: Bob was deleted and everyone after him moved up; "Dee" appears twice
+  // in the old tracking file, and the first one counts.
+  WriteUsers({MakeUser("Ann", 20), MakeUser("Cid", 40), MakeUser("Dee", 50)});
+  WriteTracks("QUORAX.USR",
+              {MakeTrack("Ann", 10, 5, 15), MakeTrack("Bob", 30, 7, 0), MakeTrack("Cid", 35, 9, 30),
+               MakeTrack("Dee", 44, 11, 39), MakeTrack("Dee", 1, 1, 1)});
+  Run("/A");
+  std::vector<UserRecord> users = Users();
+  std::vector<TrackRecord> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 3u);
+  EXPECT_EQ(FieldsOf(tracks[0]), (TrackFields{"Ann", 20, 5, 15}));
+  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Cid", 40, 9, 31}));
+  EXPECT_EQ(FieldsOf(tracks[2]), (TrackFields{"Dee", 50, 11, 39}));
+  // Paid as if their records had stayed: posts and period points since the last run.
+  EXPECT_EQ(users[0].Credits(), 10 + 2 * 0);
+  EXPECT_EQ(users[1].Credits(), 5 + 2 * 1);
+  EXPECT_EQ(users[2].Credits(), 6 + 2 * 0);
+}
+
+TEST_F(TrackByNameTest, TheIndexIsBuiltOnlyWhenANameDiffersAndReadsOneRecordPerLookUp) {
+  struct Case {
+    const char* what;
+    std::vector<TrackRecord> tracks;
+    int opens;  // besides the look-up of whether it exists
+    int positioned_reads;
+  };
+  const Case cases[] = {
+      {"every record follows its user",
+       {MakeTrack("Ann", 1, 0, 0), MakeTrack("Bob", 1, 0, 0), MakeTrack("Cid", 1, 0, 0)},
+       1,
+       0},
+      {"Bob's record moved to the end",
+       {MakeTrack("Ann", 1, 0, 0), MakeTrack("Cid", 1, 0, 0), MakeTrack("Bob", 1, 0, 0)},
+       2,
+       2},
+      {"Cid is new", {MakeTrack("Ann", 1, 0, 0), MakeTrack("Bob", 1, 0, 0)}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30), MakeUser("Cid", 40)});
+    WriteTracks("QUORAX.USR", c.tracks);
+    TrackReadsFileSystem fs;
+    RunOn(fs);
+    EXPECT_EQ(fs.opens - 1, c.opens) << c.what;
+    EXPECT_EQ(fs.positioned_reads, c.positioned_reads) << c.what;
+  }
+}
+
+TEST_F(TrackByNameTest, ExcludedUsersAndBoardsWithoutTrackingRecordsLookNothingUp) {
+  UserRecord sysop = MakeUser("Sysop", 900);
+  sysop.SetSl(255);
+  // An excluded user keeps the record of its position, whatever name it holds.
+  WriteUsers({sysop, MakeUser("Ann", 20)});
+  WriteTracks("QUORAX.USR", {MakeTrack("Ann", 10, 5, 15), MakeTrack("Sysop", 800, 1, 1)});
+  Run("/A");
+  std::vector<TrackRecord> tracks = Tracks();
+  EXPECT_EQ(FieldsOf(tracks[0]), (TrackFields{"Ann", 10, 5, 15}));
+  // Ann is found at the next place; her record is written for her position.
+  EXPECT_EQ(FieldsOf(tracks[1]), (TrackFields{"Ann", 20, 5, 15}));
+  EXPECT_EQ(Users()[1].Credits(), 10);
+
+  // Empty tracking files: the buffer starts all zero and names nobody, as without any.
+  WriteUsers({MakeUser("Ann", 20)});
+  WriteTracks("QUORAX.USR", {});
+  Run("/A");
+  EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 20, 0, 20}));
+  EXPECT_EQ(Users()[0].Credits(), 0);
+}
+
+TEST_F(TrackByNameTest, APartialLastTrackingRecordIsNotFoundAndStopsThePassWhenItIsReached) {
+  WriteUsers({MakeUser("Bob", 30), MakeUser("Ann", 20)});
+  // Ann's record is cut short: it is not in the index, and Bob is new.
+  std::string tracks;
+  for (const TrackRecord& track : {MakeTrack("Cid", 1, 2, 3), MakeTrack("Ann", 10, 5, 15)}) {
+    auto bytes = track.Encode();
+    tracks += CharView(bytes.data(), bytes.size());
+  }
+  tracks.resize(tracks.size() - 5);
+  testing::WriteBytes(dir_.File("QUORAX.BK"), tracks);
+  std::filesystem::remove(dir_.File("QUORAX.USR"));
+  try {
+    Run("/A");
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), kErrorDiskRead);
+    EXPECT_NE(error.detail().find("QUORAX.BK"), std::string::npos) << error.detail();
+  }
+  EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.USR")));
 }
 
 }  // namespace

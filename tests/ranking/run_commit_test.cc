@@ -178,9 +178,96 @@ class RunCommitTest : public testing::TestBoard {
     return entries.value_or(std::vector<JournalEntry>{});
   }
 
+  // The board saves a caller's record: record 1's calls count, written in place.
+  void SaveCallerRecord() {
+    std::string bytes = ReadBytes(dir_.File("USERS.DAT"));
+    std::FILE* file = std::fopen(dir_.File("USERS.DAT").c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, UserRecord::kSize + UserRecord::kCallsOffset, SEEK_SET);
+    std::fputc(bytes[UserRecord::kSize + UserRecord::kCallsOffset] + 1, file);
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+
   std::map<std::string, std::string> before_;
   std::map<std::string, std::string> after_;
 };
+
+TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrite) {
+  TakeImages("/A");
+  // The intent file is in place (its folder is synced next), USERS.DAT is not yet replaced.
+  bool journal_renamed = false;
+  HookedFileSystem hooked(fs_, [&](const std::string& what, const std::string& path) {
+    if (what == "rename" && path.ends_with("QUORAX.JNL")) {
+      journal_renamed = true;
+    } else if (journal_renamed && what == "syncdir") {
+      journal_renamed = false;
+      SaveCallerRecord();
+    }
+    return 0;
+  });
+  Files files(hooked, env_);
+  state_.run_mode = "/A";
+  Context ctx{state_, console_, files, clock_, CreditsEdition()};
+  BackupUserFile(ctx);
+  std::string copied = ReadBytes(dir_.File("USERS.RNK"));
+  EXPECT_THROW(RebuildUserFiles(ctx), FileChanged);
+  std::map<std::string, std::string> expected = before_;
+  expected["USERS.DAT"][UserRecord::kSize + UserRecord::kCallsOffset] += 1;
+  EXPECT_EQ(DataFiles(), expected);
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), copied);
+  EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(RunCommitTest, AStartWithdrawsARunWhoseUsersDatTheBoardWroteBeforeItWasReplaced) {
+  TakeImages("/A");
+  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  ASSERT_FALSE(Journal().empty());
+  EXPECT_TRUE(Journal().front().started_from.has_value());
+  SaveCallerRecord();
+  std::map<std::string, std::string> written = DataFiles();
+
+  EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kWithdrawn);
+  EXPECT_EQ(DataFiles(), written);
+  EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(RunCommitTest, AStartCompletesACommitWhoseNewUsersDatTheBoardWroteSince) {
+  TakeImages("/A");
+  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "QUORAX.USR")), Outcome::kKilled);
+  SaveCallerRecord();
+  std::string written = ReadBytes(dir_.File("USERS.DAT"));
+  ASSERT_NE(written, after_["USERS.DAT"]);
+
+  EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted);
+  std::map<std::string, std::string> expected = after_;
+  expected["USERS.DAT"] = written;
+  EXPECT_EQ(DataFiles(), expected);
+  EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(RunCommitTest, LeftoversOfKilledRunsAreRemovedButNotTheFilesOfAnInterruptedCommit) {
+  TakeImages("/A");
+  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  std::vector<std::string> commit = TempFiles();
+  ASSERT_EQ(commit.size(), 3u);
+  const std::vector<std::string> leftovers = {"USERS.DAT.99999-4.qxtmp", "QUORAX.BK.1-1.qxtmp",
+                                              "QUORAXS.ANS.77-2.qxtmp"};
+  const std::vector<std::string> others = {"notes.qxtmp", "USERS.DAT.old"};
+  for (const std::string& name : leftovers) testing::WriteBytes(dir_.File(name), "left");
+  for (const std::string& name : others) testing::WriteBytes(dir_.File(name), "kept");
+  std::filesystem::create_directory(dir_.File("FOLDER.1-1.qxtmp"));
+
+  RemoveLeftoverTemporaries(files_, ".");
+  for (const std::string& name : leftovers) EXPECT_FALSE(PathExists(dir_.File(name))) << name;
+  for (const std::string& name : others) EXPECT_TRUE(PathExists(dir_.File(name))) << name;
+  for (const std::string& name : commit) EXPECT_TRUE(PathExists(dir_.File(name))) << name;
+  EXPECT_TRUE(PathExists(dir_.File("FOLDER.1-1.qxtmp")));
+  EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted);
+  EXPECT_EQ(DataFiles(), after_);
+}
 
 TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
   TakeImages("/A");

@@ -14,8 +14,19 @@ namespace {
 std::vector<JournalEntry> SampleEntries() {
   std::string every_byte;
   for (int c = 1; c < 256; ++c) every_byte.push_back(static_cast<char>(c));
+  // The user file names the file the run started from, and the new file on the disk.
+  JournalEntry users{"DATA/USERS.DAT.77-1.qxtmp", "DATA/USERS.DAT", 78351567, 0x0123456789ABCDEF};
+  users.started_from = FileIdentity{2049,
+                                    1234567,
+                                    78351567,
+                                    -86400000000123,
+                                    1766000000999999999,
+                                    true,
+                                    std::numeric_limits<uint64_t>::max()};
+  users.new_device = 2049;
+  users.new_inode = 7654321;
   return {
-      {"DATA/USERS.DAT.77-1.qxtmp", "DATA/USERS.DAT", 78351567, 0x0123456789ABCDEF},
+      users,
       {every_byte + ".qxtmp", every_byte, 0, std::numeric_limits<uint64_t>::max()},
       {"/srv/bbs/QUORAX.AWD.77-3.qxtmp", "/srv/bbs/QUORAX.AWD", 11, 0},
   };
@@ -44,11 +55,17 @@ TEST(RunJournalTest, ForeignOrImpossibleContentIsNotTaken) {
       "QUORAX commit journal 1\nentries 1\ntemp 0:\ntarget 1:b\nfile 1 0\nend\n",
       "QUORAX commit journal 1\nentries 1\ntemp 99:a\ntarget 1:b\nfile 1 0\nend\n",
       "QUORAX commit journal 1\nentries 1\ntarget 1:b\ntemp 1:a\nfile 1 0\nend\n",
+      "QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile 1 0\n"
+      "start 1 2 3 4 5 2 6\nnew 7 8\nend\n",
+      "QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile 1 0\n"
+      "start 1 2 3 4 5 0 6\nend\n",
   };
   for (const char* text : cases) EXPECT_EQ(DecodeJournal(text), std::nullopt) << text;
-  EXPECT_TRUE(
-      DecodeJournal("QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile 1 0\nend\n")
-          .has_value());
+  // The intent file of an earlier release names no starting file.
+  std::optional<std::vector<JournalEntry>> earlier =
+      DecodeJournal("QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile 1 0\nend\n");
+  ASSERT_TRUE(earlier.has_value());
+  EXPECT_EQ(earlier->front().started_from, std::nullopt);
 }
 
 }  // namespace
