@@ -193,8 +193,9 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
       "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
-      "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 another run holds\n"
-      "the folder; N runtime error N. The manual page: man " +
+      "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 try again later\n"
+      "(another run holds the folder or the board, or USERS.DAT kept changing); 129, 130,\n"
+      "143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime error N. The manual page: man " +
       name + "\n";
   return info;
 }
