@@ -2,6 +2,7 @@
 #ifndef QUORAX_DATA_STATE_H_
 #define QUORAX_DATA_STATE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,9 @@ struct State {
   AwardRecord award;
   RankTable rank_table;
   std::string data_path;
-  // The USERS.DAT that the backup copy USERS.RNK was taken from: the commit replaces USERS.DAT
-  // only while it is still that file.
-  FileIdentity user_file_copy;
+  // The USERS.DAT that the backup copy USERS.RNK was taken from, once it was: the commit
+  // replaces USERS.DAT only while it is still that file.
+  std::optional<FileIdentity> user_file_copy;
 };
 
 // What every operation works with: the state, the console, the files, the date and the edition.
