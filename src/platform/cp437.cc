@@ -332,4 +332,60 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The length of the UTF-8 character at the start of `text` and its code point, or 0 when the
+// bytes there are no well-formed character.
+size_t Utf8CharAt(std::string_view text, char32_t* code_point) {
+  const auto lead = static_cast<uint8_t>(text[0]);
+  size_t length = lead < 0x80   ? 1
+                  : lead < 0xC2 ? 0
+                  : lead < 0xE0 ? 2
+                  : lead < 0xF0 ? 3
+                  : lead < 0xF5 ? 4
+                                : 0;
+  if (length == 0 || length > text.size()) return 0;
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if ((byte & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *code_point = value;
+  return length;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t code_point = 0;
+    size_t length = Utf8CharAt(text, &code_point);
+    if (length <= 1) {
+      out.push_back(text[0]);  // ASCII, or a byte of no UTF-8 character
+      text.remove_prefix(1);
+    } else {
+      out.push_back(static_cast<char>(UnicodeToCp437(code_point)));
+      text.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
+std::string Cp437ToLogText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    AppendUtf8(out, byte < 0x20 || byte == 0x7F ? U'?' : Cp437ToUnicode(byte));
+  }
+  return out;
+}
+
 }  // namespace quorax

@@ -17,6 +17,14 @@ uint8_t UnicodeToCp437(char32_t code_point);
 void AppendUtf8(std::string& out, char32_t code_point);
 // Code page 437 text turned into UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
+// Text from the host (a Linux path, which is UTF-8) as code page 437, for the screen: each UTF-8
+// character becomes its byte ('?' when the code page lacks it); a byte that is not part of a
+// UTF-8 character is kept as it stands, since it is a code page 437 name copied from DOS.
+std::string Utf8ToCp437(std::string_view text);
+// Code page 437 text as a line of a log (standard error): UTF-8, like standard output, with
+// every control byte written as '?', so that a name from the board's files cannot send escape
+// sequences to a terminal that shows the log.
+std::string Cp437ToLogText(std::string_view text);
 
 }  // namespace quorax
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 
@@ -46,11 +47,12 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// "NAME" or "NAME (host file /x/y/NAME)" when the host path says more than the name.
+// "NAME" or "NAME (host file /x/y/NAME)" when the host path says more than the name. Like every
+// error detail it is screen text: the host path, a Linux name in UTF-8, is given in code page 437.
 std::string Describe(std::string_view name, const std::string& host) {
   std::string text(name);
   if (text.empty()) text = "(empty file name)";
-  if (!host.empty() && host != name) text += " (host file " + host + ")";
+  if (!host.empty() && host != name) text += " (host file " + Utf8ToCp437(host) + ")";
   return text;
 }
 

@@ -69,6 +69,15 @@ int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
   return contest_restarted ? award.contest_days + 1 : 0;
 }
 
+// The year of the plain subtitle: the year less 1900 up to 1999, as the board's DOS tools wrote
+// it, and from 2000 on its last two digits, zero-padded ("00", "26"), never "126".
+std::string BulletinYear(int year) {
+  if (year < 2000) return std::to_string(year - 1900);
+  const int digits = year % 100;
+  return std::string(1, static_cast<char>('0' + digits / 10)) +
+         static_cast<char>('0' + digits % 10);
+}
+
 // The four file lines of entry `i` of the list, drawn on screen row i + 7.
 std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& colors) {
   const std::string row = std::to_string(i + 7);
@@ -126,7 +135,7 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
            std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
   } else {
     out += "Userbase Rankings as of " + std::to_string(today.month) + "/" +
-           std::to_string(today.day) + "/" + std::to_string(today.year - 1900);
+           std::to_string(today.day) + "/" + BulletinYear(today.year);
   }
   out += "\x1b[4;1H";
   out += kLineEnd;

@@ -145,5 +145,57 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
 }
 
+// Changes the board's QUORAX.CFG by `change`.
+template <typename Change>
+void PatchConfig(const TempDir& dir, Change change) {
+  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
+  ConfigRecord config = ConfigRecord::Decode(ByteData(cfg));
+  change(config);
+  auto patched = config.Encode();
+  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
+}
+
+// Standard error is UTF-8, as the final screen on standard output is, so that a log of both
+// (2>&1) is one encoding: names from the board's files (code page 437) and host paths (UTF-8)
+// read the same in both, and no control byte of a name reaches the log.
+TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
+  struct Case {
+    std::string what;
+    std::string renegade_path;  // code page 437, as stored
+    std::string bulletin_name;
+    std::string drive_folder;  // the last part of QUORAX_DRIVE_C, UTF-8
+    std::string logged;        // in the log, UTF-8
+    std::string shown;         // on the screen, which shows control bytes as their glyphs
+  };
+  const Case cases[] = {
+      {"a stored name", "", "MISC\\TOP\x82\x1b[2J\\QUORAXS.ANS", "c",
+       "MISC\\TOP\u00E9?[2J\\QUORAXS.ANS", "MISC\\TOP\u00E9\u2190[2J\\QUORAXS.ANS"},
+      {"a host folder", "C:\\SYSOP\x94\\", "MISC\\QUORAXS.ANS", "j\u00F6rg",
+       "/j\u00F6rg/SYSOP\u00F6/RENEGADE.DAT", "/j\u00F6rg/SYSOP\u00F6/RENEGADE.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    MakeBoard(dir, 5);
+    PatchConfig(dir, [&](ConfigRecord& config) {
+      config.renegade_path.Set(c.renegade_path);
+      config.bulletin_name.Set(c.bulletin_name);
+    });
+    ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path(), "",
+                                        {{"QUORAX_DRIVE_C", dir.File(c.drive_folder)}});
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("Runtime error 3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
+    // The screen wraps the long line at column 80.
+    std::string screen = run.out;
+    std::erase(screen, '\n');
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << run.out;
+    for (const std::string* text : {&run.err, &run.out}) {
+      EXPECT_EQ(text->find('\x1b'), std::string::npos);
+      EXPECT_EQ(text->find("\xC3\x83"), std::string::npos) << "UTF-8 encoded twice: " << *text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorax

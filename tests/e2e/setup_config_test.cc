@@ -45,26 +45,27 @@ ino_t Inode(const std::string& path) {
   return info.st_ino;
 }
 
-// Every editor of the session once, every text entry over a longer old value.
+// Every editor of the session once, every text entry over a longer old value, and mistakes at
+// number entries, each asked for again where the cursor stands.
 const char kSession[] =
-    "a"                    // main menu: software configuration
-    "c2\r1.5\r250\r0.5\r"  // the four point factors
-    "d1\r-2\r"             // the two multipliers
-    "aNEW.RNK\r"           // a new rank file, created at once
-    "bC:\\BBS\\\r"         // the Renegade folder
-    "e"                    // exclusions
-    "a200\r150\r"          //   SL and DSL
-    "bab\r"                //   access flags A and B
-    "c1*\r"                //   status flags 1 and *
-    "x"                    //
-    "f"                    // output configuration
-    "a5\r1\r"              //   5 is refused, 1 taken
-    "b20\r"                //   kept at 15
-    "cC:\\BBS\\TOP.ANS\r"  //   bulletin name
-    "d1\r2\r3\r4\r5\r"     //   colours: border, rank, user, rank name, points
-    "x"                    //
-    "x"                    // save
-    "x";                   // leave the program
+    "a"                               // main menu: software configuration
+    "cabc\r2\r1.5\r250\r1e39\r0.5\r"  // the four point factors; a typo, a real too large
+    "d1\r-2\r"                        // the two multipliers
+    "aNEW.RNK\r"                      // a new rank file, created at once
+    "bC:\\BBS\\\r"                    // the Renegade folder
+    "e"                               // exclusions
+    "a300\r200\rx\r150\r"             //   SL and DSL; 300 is no byte
+    "bab\r"                           //   access flags A and B
+    "c1*\r"                           //   status flags 1 and *
+    "x"                               //
+    "f"                               // output configuration
+    "a5\r1\r"                         //   5 is refused, 1 taken
+    "b40000\r20\r"                    //   40000 is asked for again; 20 kept at 15
+    "cC:\\BBS\\TOP.ANS\r"             //   bulletin name
+    "d1\r2\r3\r4\r5\r"                //   colours: border, rank, user, rank name, points
+    "x"                               //
+    "x"                               // save
+    "x";                              // leave the program
 
 // What the session leaves in QUORAX.CFG. A shorter text keeps the old bytes after it.
 std::string SessionConfig() {
@@ -118,20 +119,17 @@ TEST(SetupConfigE2eTest, OnlyAVisitWithACommandRewritesTheConfiguration) {
             (std::vector<std::string>{"QUORAX.AWD", "QUORAX.CFG", "QUORAX.RNK"}));
 }
 
-TEST(SetupConfigE2eTest, ABadNumberOrTheEndOfInputStopsWithoutSaving) {
-  struct Case {
-    const char* keys;
-    int status;
-  } cases[] = {{"ab\\X\rcabc\r", 106}, {"ac1e39\r", 106}, {"af", 1}, {"aeA12", 1}};
-  for (const Case& c : cases) {
+// A mistake at a number entry is asked for again; only the end of the input ends the session,
+// with status 1 and nothing saved.
+TEST(SetupConfigE2eTest, TheEndOfInputStopsWithoutSavingEvenAfterARefusedNumber) {
+  for (const char* keys : {"ab\\X\rcabc\r", "ac1e39\r", "af", "aeA12", "aeA300\r", "afb40000\r"}) {
     TempDir dir;
-    auto result = RunBuiltProgram("quorax", {}, dir.path(), c.keys, {}, 20);
-    EXPECT_EQ(result.status, c.status) << c.keys << "\n" << result.out << result.err;
-    EXPECT_FALSE(result.err.empty()) << c.keys;
-    if (c.status == 106) {
-      EXPECT_NE(result.out.find("Runtime error 106"), std::string::npos) << result.out;
-    }
-    EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig()) << c.keys;
+    auto result = RunBuiltProgram("quorax", {}, dir.path(), keys, {}, 20);
+    EXPECT_EQ(result.status, 1) << keys << "\n" << result.out << result.err;
+    EXPECT_NE(result.err.find("Input ended while the program waited for a key"), std::string::npos)
+        << keys << result.err;
+    EXPECT_EQ(result.out.find("Runtime error"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig()) << keys;
     EXPECT_EQ(ListDir(dir.path()),
               (std::vector<std::string>{"QUORAX.AWD", "QUORAX.CFG", "QUORAX.RNK"}));
   }
