@@ -361,6 +361,22 @@ size_t Utf8CharAt(std::string_view text, char32_t* code_point) {
 
 }  // namespace
 
+char Cp437ToAscii(uint8_t byte) {
+  // Bytes 0x80 to 0xFF, sixteen to a line. "!" stands apart: "??" before it would be a trigraph.
+  static constexpr std::string_view kStandIns =
+      "CueaaaaceeeiiiAA"
+      "EaAooouuyOU????f"
+      "aiounN???????"
+      "!??"
+      "???|++++++|+++++"
+      "++++-++++++++-++"
+      "+++++++++++?????"
+      "?s??????????????"
+      "??????????????? ";
+  static_assert(kStandIns.size() == 128);
+  return byte < 0x80 ? static_cast<char>(byte) : kStandIns[byte - 0x80];
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -21,6 +21,10 @@ std::string Cp437ToUtf8(std::string_view text);
 // character becomes its byte ('?' when the code page lacks it); a byte that is not part of a
 // UTF-8 character is kept as it stands, since it is a code page 437 name copied from DOS.
 std::string Utf8ToCp437(std::string_view text);
+// A 7-bit stand-in for a code page 437 byte of 0x80 and up: the letter without its accent
+// (0x82 e-acute is 'e'), '|', '-' or '+' for a box-drawing piece, '?' for anything else.
+// Bytes below 0x80 stand for themselves.
+char Cp437ToAscii(uint8_t byte);
 // Code page 437 text as a line of a log (standard error): UTF-8, like standard output, with
 // every control byte written as '?', so that a name from the board's files cannot send escape
 // sequences to a terminal that shows the log.

@@ -8,6 +8,7 @@
 #include "data/endian.h"
 #include "data/user_record.h"
 #include "platform/run_error.h"
+#include "ranking/ascii_bulletin.h"
 #include "ranking/bulletin.h"
 #include "ranking/contest.h"
 #include "ranking/exclusion.h"
@@ -176,9 +177,14 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
 }
 
 void RunRankingPass(Context& ctx) {
+  const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
+  if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RebuildUserFiles(ctx);
   // Written only once the data files are in place.
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  if (ascii_bulletin) {
+    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  }
 }
 
 }  // namespace quorax

@@ -18,7 +18,8 @@ struct RankingOutcome {
 // and counts the contest down in award mode, and puts the data files in place together.
 RankingOutcome RebuildUserFiles(Context& ctx);
 
-// Rebuilds the user files, then writes the bulletin of the run's best users.
+// Rebuilds the user files, then writes the bulletin of the run's best users (and, with
+// --ascii-bulletin, its plain-text twin).
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

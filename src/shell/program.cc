@@ -131,6 +131,9 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  /A              award run: the same, and one day of the contest\n"
       "\n"
       "Options (after /M or /A):\n"
+      "  --ascii-bulletin  also write the bulletin as plain text, beside it with the\n"
+      "                  extension .ASC, for callers without ANSI; rewritten only when\n"
+      "                  its content changes\n"
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -141,10 +144,15 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 another run holds\n"
       "the folder; N runtime error N. The manual page: man " +
       name + "\n";
+  info.options = {OptionSpec{"--ascii-bulletin", {}, true}};
   return info;
 }
 
-RunOptions RunOptionsFrom(const CommandLine& /*line*/) { return RunOptions{}; }
+RunOptions RunOptionsFrom(const CommandLine& line) {
+  RunOptions options;
+  options.ascii_bulletin = line.Has("--ascii-bulletin");
+  return options;
+}
 
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::string program = argc > 0 ? argv[0] : "quorax";

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/tmux_session.h"
@@ -270,6 +271,65 @@ TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
                    Hex("82 00 00 00 00 00  81 00 00 00 00 40  88 00 00 00 00 7A"
                        "80 00 00 00 00 00"));
   expected.replace(136, 5, Hex("02 01 03 04 05"));
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), expected);
+}
+
+// On a real terminal: a number that does not fit its field and a word that is no number are
+// asked for again where the cursor stands, a text entry takes no more keys than its field holds,
+// and keys typed while the "enlarge the window" notice hides the screen are not taken.
+TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
+  Start();
+  WaitFor(10, 5, "A. Modify Software Configuration", 14);
+
+  Send("c");
+  WaitFor(24, 24, "Enter your Choice (A-C,X):", 11);
+  Send("a");
+  Enter("300");
+  PaneCapture pane = WaitFor(11, 56, "300", 13);
+  Enter("abc");
+  pane = WaitFor(12, 1, "abc", 13);
+  EXPECT_EQ(pane.Text(11, 18, 41), "A. Renegade Credits Awarded Per Post: 300");
+  Enter("200");
+  Enter("7");
+  pane = WaitFor(11, 18, "A. Renegade Credits Awarded Per Post: 200 ", 10);
+  ExpectColoured(pane, 12, 18, "   Renegade Credits Awarded Per QUORAX Point: 7 ", 10);
+  EXPECT_EQ(pane.Text(13, 1, 3), "   ");  // the refused words went with the redraw
+  Send("x");
+  WaitFor(10, 5, "A. Modify Software Configuration", 14);
+
+  Send("a");
+  WaitFor(24, 24, "Enter your Choice (A-F,X):", 12);
+  Send("f");
+  WaitFor(23, 18, "Your Choice:", 9);
+  Send("c");
+  const std::string typed = "C:\\RENEGADE\\MISC\\BULLETINS\\TOPTEN\\QUORAX.ANS";  // 44
+  Send(typed);
+  pane = WaitFor(14, 36, typed.substr(0, 35), 12);
+  EXPECT_EQ(pane.Text(14, 71, 7), "       ") << "keys past the field's 35 were taken";
+  Enter("");
+  pane = WaitFor(14, 5, "C. Name of Top Users Bulletin: " + typed.substr(0, 35), 15);
+
+  session_->Resize(60, 20);
+  pane = session_->WaitFor(
+      [](const PaneCapture& p) { return p.Text(1, 1, 6) == "QUORAX" && p.Text(14, 5, 2) != "C."; },
+      milliseconds(5000));
+  EXPECT_EQ(pane.Text(1, 1, 36), "QUORAX needs a terminal of at least ");
+  Send("x");  // typed blind: it would leave the output configuration
+  std::this_thread::sleep_for(milliseconds(400));
+  session_->Resize(80, 25);
+  pane = WaitFor(23, 18, "Your Choice:", 9);
+  ExpectColoured(pane, 10, 5, "A. Sysop Defined String Number to Use ('0' for City/State):3", 15);
+
+  Send("x");
+  WaitFor(24, 24, "Enter your Choice (A-F,X):", 12);
+  Send("x");
+  WaitFor(10, 5, "A. Modify Software Configuration", 14);
+  Send("x");
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n")
+      << "the program did not end";
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("C8 07 7F 00 00 00 00 00 00 00 01"));
+  std::string expected = DefaultConfig();
+  expected.replace(99, 36, "\x23" + typed.substr(0, 35));
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), expected);
 }
 

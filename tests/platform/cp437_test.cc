@@ -51,6 +51,17 @@ TEST(Cp437Test, HostTextTurnsIntoCodePage437KeepingBytesOfNoCharacter) {
   EXPECT_EQ(Utf8ToCp437("TOP\x82\x94\xC3 \xC0\x80\xE2\x95"), "TOP\x82\x94\xC3 \xC0\x80\xE2\x95");
 }
 
+TEST(Cp437Test, SevenBitStandInsKeepLettersAndBoxPieces) {
+  std::string text;
+  for (char c : std::string("Jos\x82 M\x81ller \x80\xA4 \xC9\xCD\xBB\xBA\xB3\xC4 \xE1\xF8\xFF!")) {
+    text += Cp437ToAscii(static_cast<uint8_t>(c));
+  }
+  EXPECT_EQ(text, "Jose Muller Cn +-+||- s? !");
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    EXPECT_LT(static_cast<unsigned char>(Cp437ToAscii(static_cast<uint8_t>(byte))), 0x80) << byte;
+  }
+}
+
 TEST(Cp437Test, LogTextIsUtf8WithoutControlBytes) {
   using std::string_literals::operator""s;
   EXPECT_EQ(Cp437ToLogText("J\x94rg \xC9\xCD\x1b[31m\x07\x7F\x00 x"s),
