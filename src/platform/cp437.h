@@ -17,6 +17,12 @@ uint8_t UnicodeToCp437(char32_t code_point);
 void AppendUtf8(std::string& out, char32_t code_point);
 // Code page 437 text turned into UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
+// A stored name as the host spells it: bytes 0x80 to 0xFF turned from code page 437 into UTF-8,
+// the ASCII bytes kept as they are.
+std::string Cp437NameToUtf8(std::string_view name);
+// A host name (UTF-8) as code page 437 text, for the screen: characters the code page lacks
+// become '?', and bytes that are no UTF-8 are kept, as a name copied from DOS holds them.
+std::string HostNameToCp437(std::string_view name);
 
 }  // namespace quorax
 
