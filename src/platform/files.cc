@@ -210,7 +210,8 @@ std::string Files::FinalTarget(const std::string& host, int* error) const {
   for (int links = 0;; ++links) {
     std::string target;
     int result = fs_.ReadLink(path, &target);
-    if (result == EINVAL || result == ENOENT) return path;  // no link, or nothing there
+    // No link, or nothing there.
+    if (result == EINVAL || result == ENOENT || result == ENOTDIR) return path;
     if (result != 0) {
       *error = result;
       return path;
@@ -469,7 +470,8 @@ void Files::CheckCanCreate(std::string_view name) {
   if (error == 0 && !info.is_directory) error = ENOTDIR;
   if (error == ENOENT || error == ENOTDIR) {
     throw RunError(kErrorPathNotFound, target.name + ": path not found: the folder " +
-                                           HostNameToCp437(folder) + " does not exist");
+                                           HostNameToCp437(folder) +
+                                           (error == ENOENT ? " does not exist" : " is no folder"));
   }
   if (error == 0) error = fs_.CheckFolderWritable(folder);
   if (error != 0) {

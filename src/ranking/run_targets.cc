@@ -9,8 +9,8 @@ void CheckBulletinFolder(Context& ctx) {
 }
 
 void CheckTrackingFiles(Context& ctx) {
-  // The ranking pass reads and writes both; it finds them only after the backup copy is made.
-  for (std::string_view name : {"QUORAX.USR", "QUORAX.BK"}) ctx.files.RefuseSpecialFile(name);
+  // The ranking pass reads and writes both, but only after the backup copy is made.
+  for (std::string_view name : {"QUORAX.USR", "QUORAX.BK"}) ctx.files.CheckCanCreate(name);
 }
 
 }  // namespace quorax

@@ -13,7 +13,8 @@ namespace quorax {
 // may not be replaced, 2 for a link to nothing. The folder is found as the writer finds it.
 void CheckBulletinFolder(Context& ctx);
 
-// Stops with runtime error 5 when QUORAX.USR or QUORAX.BK is a FIFO, a device or a socket.
+// Stops with the runtime error that writing QUORAX.USR or QUORAX.BK would meet: 5 for a FIFO, a
+// device or a socket, or a file or folder that may not be written, 2 for a link to nothing.
 void CheckTrackingFiles(Context& ctx);
 
 }  // namespace quorax
