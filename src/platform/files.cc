@@ -201,9 +201,6 @@ std::string Files::HostPath(std::string_view name) const {
   return current;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Failures
-
 std::string Files::FinalTarget(const std::string& host, int* error) const {
   std::string path = host;
   *error = 0;
@@ -223,6 +220,9 @@ std::string Files::FinalTarget(const std::string& host, int* error) const {
     path = LinkTargetPath(path, target);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Failures
 
 void Files::RefuseSpecialFile(std::string_view name) const {
   std::string host = HostPath(name);
