@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# Times a ranking run ("quorax /M") on a large sample board against two plain copies of its
-# USERS.DAT, in turn in the same run, and reports the ratio and the run's peak memory.
+# Times a ranking run ("quorax /M") on large sample boards against two floors, in turn in the same
+# run (run, F2, F3, run, F2, F3, ...), and reports medians, minimum and maximum, the ratios taken
+# round by round, and the run's peak memory. A benchmark, not a test: the figures depend on the
+# machine and its disk.
 #
-#   bench/ranking_bench.sh [USERS] [RUNS]     defaults: 100000 users, 5 counted runs
+#   bench/ranking_bench.sh [ROUNDS]     default 9 rounds after a warm-up
 #
-# Environment: BENCH_BUILD (build folder, default build-bench in the repository), TMPDIR (where
-# the board is made; it is removed at the end unless BENCH_KEEP=1).
-# Targets: the run takes at most 1.5 times as long as the two copies; peak memory under 16 MB.
+# The floors:
+#   F2  two `cp` of USERS.DAT, then `sync` of both copies: the copy and the rewrite a run makes,
+#       durably. cp copies inside the kernel (copy_file_range), and on XFS and btrfs it clones the
+#       file's blocks instead of copying them, so there F2 is no floor: read F3 there.
+#   F3  bench/durable_copy_floor.c: USERS.DAT read once in 256 KiB blocks, each block written to
+#       two files, both synced, one renamed over USERS.DAT: the least a durable run must do.
+#
+# Environment: BENCH_SIZES (user counts, default "100000 10000"), BENCH_QXSAMPLE_ARGS (more
+# arguments of qxsample, such as a layout), BENCH_BUILD (build folder, default build-bench in the
+# repository), BENCH_QUORAX (the quorax to time instead of the built one, to compare two builds
+# with the same floors), TMPDIR (where the boards are made; removed at the end unless
+# BENCH_KEEP=1).
+# Targets: at 100000 users a median of at most 1.2 x F2 and 1.25 x F3, at 10000 users at most
+# 1.4 x F2; peak memory under 5 MB.
 set -euo pipefail
 
-users=${1:-100000}
-runs=${2:-5}
+rounds=${1:-9}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$repo/build-bench}
+sizes=${BENCH_SIZES:-"100000 10000"}
 
-if [ ! -x /usr/bin/time ]; then
+need=()
+[ -x /usr/bin/time ] || need+=(time)
+command -v cc >/dev/null || need+=(gcc)
+if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ]; then
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
   else
-    echo "ranking_bench: /usr/bin/time is missing (sudo apt-get install -y time)" >&2
+    echo "ranking_bench: missing ${need[*]} (sudo apt-get install -y ${need[*]})" >&2
     exit 1
   fi
 fi
@@ -27,14 +43,14 @@ fi
 echo "Building Release in $build ..."
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORAX_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target quorax qxsample >/dev/null
+cc -O2 -o "$build/durable_copy_floor" "$repo/bench/durable_copy_floor.c"
+quorax=${BENCH_QUORAX:-$build/bin/quorax}
+floor3=$build/durable_copy_floor
 
-board=$(mktemp -d "${TMPDIR:-/tmp}/quorax-bench-XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorax-bench-XXXXXX")
 if [ "${BENCH_KEEP:-0}" != 1 ]; then
-  trap 'rm -rf "$board"' EXIT
+  trap 'rm -rf "$work"' EXIT
 fi
-"$build/bin/qxsample" "$board" "$users" >/dev/null
-cd "$board"
-size=$(stat -c %s DATA/USERS.DAT)
 
 now() { date +%s%N; }
 
@@ -42,7 +58,7 @@ now() { date +%s%N; }
 time_ranking() {
   local start end
   start=$(now)
-  if ! /usr/bin/time -v -o time.txt "$build/bin/quorax" /M </dev/null >screen.txt 2>&1; then
+  if ! /usr/bin/time -v -o time.txt "$quorax" /M </dev/null >screen.txt 2>&1; then
     cat screen.txt >&2
     echo "ranking_bench: quorax /M failed" >&2
     exit 1
@@ -51,58 +67,64 @@ time_ranking() {
   echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ {print $2}' time.txt)"
 }
 
-# Two copies of the user file, as the run's own work is one copy and one rewrite of it. Like the
-# run, which replaces USERS.RNK and USERS.DAT, each copy replaces the one of the round before.
-# Timed plain, and then synced to the disk as the run syncs the files it commits.
-time_copies() {
-  local start plain synced
-  start=$(now)
-  cp DATA/USERS.DAT DATA/COPY1.DAT
-  cp DATA/USERS.DAT DATA/COPY2.DAT
-  plain=$(($(now) - start))
+# F2: each copy replaces the one of the round before, as the run replaces USERS.RNK and USERS.DAT.
+time_f2() {
+  local start
   start=$(now)
   cp DATA/USERS.DAT DATA/COPY1.DAT
   cp DATA/USERS.DAT DATA/COPY2.DAT
   sync DATA/COPY1.DAT DATA/COPY2.DAT
-  synced=$(($(now) - start))
-  echo "$plain $synced"
+  echo $(($(now) - start))
 }
 
-# Warm-up: the page cache holds the board, and the tracking files of a first run exist, as on a
-# board that is ranked every day.
-time_ranking >/dev/null
-time_copies >/dev/null
+time_f3() {
+  local start
+  start=$(now)
+  "$floor3" DATA/USERS.DAT DATA/FLOOR.DAT
+  echo $(($(now) - start))
+}
 
-results=()
-for ((i = 1; i <= runs; i++)); do
-  ranking=$(time_ranking)
-  copies=$(time_copies)
-  results+=("${ranking%% *} $copies ${ranking##* }")
-done
-
-printf '%s\n' "${results[@]}" | awk -v users="$users" -v size="$size" -v runs="$runs" '
-  function median(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
-      t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
+bench_board() {
+  local users=$1 board=$work/board-$1
+  # shellcheck disable=SC2086
+  "$build/bin/qxsample" "$board" "$users" ${BENCH_QXSAMPLE_ARGS:-} >/dev/null
+  (
+    cd "$board"
+    # Warm-up: the page cache holds the board, and the tracking files of a first run exist, as on
+    # a board that is ranked every day.
+    time_ranking >/dev/null
+    time_f2 >/dev/null
+    time_f3 >/dev/null
+    for ((i = 1; i <= rounds; i++)); do
+      echo "$(time_ranking) $(time_f2) $(time_f3)"
+    done
+  ) | awk -v users="$users" -v size="$(stat -c %s "$board/DATA/USERS.DAT")" -v rounds="$rounds" '
+    function sort(a, n,   i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
+        t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
+      }
     }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  {
-    run[NR] = $1 / 1e9; copy[NR] = $2 / 1e9; ratio[NR] = $1 / $2
-    synced[NR] = $3 / 1e9; synced_ratio[NR] = $1 / $3
-    if ($4 > peak) peak = $4
-    if (NR == 1 || run[NR] < run_min) run_min = run[NR]
-    if (run[NR] > run_max) run_max = run[NR]
-    if (NR == 1 || ratio[NR] < ratio_min) ratio_min = ratio[NR]
-    if (ratio[NR] > ratio_max) ratio_max = ratio[NR]
-  }
-  END {
-    printf "%d users, USERS.DAT %d bytes, %d runs after a warm-up\n", users, size, runs
-    printf "quorax /M     median %.3f s (min %.3f, max %.3f)\n", median(run, NR), run_min, run_max
-    printf "2 x cp        median %.3f s\n", median(copy, NR)
-    printf "ratio         median %.2f (min %.2f, max %.2f); target at most 1.5\n", \
-      median(ratio, NR), ratio_min, ratio_max
-    printf "2 x cp + sync median %.3f s; ratio median %.2f\n", median(synced, NR), \
-      median(synced_ratio, NR)
-    printf "peak memory   %.1f MB; target under 16 MB\n", peak / 1024
-  }'
+    function median(a, n) { sort(a, n); return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+    function row(label, a, n, unit, target) {
+      m = median(a, n)
+      printf "  %-18s %8.3f%s %8.3f %8.3f  %s\n", label, m, unit, a[1], a[n], target
+    }
+    {
+      run[NR] = $1 / 1e9; f2[NR] = $3 / 1e9; f3[NR] = $4 / 1e9
+      r2[NR] = $1 / $3; r3[NR] = $1 / $4
+      if ($2 > peak) peak = $2
+    }
+    END {
+      printf "%d users, USERS.DAT %d bytes, %d rounds after a warm-up\n", users, size, rounds
+      printf "  %-18s %9s %8s %8s\n", "", "median", "min", "max"
+      row("quorax /M", run, NR, " s", "")
+      row("F2 2 x cp + sync", f2, NR, " s", "")
+      row("F3 durable floor", f3, NR, " s", "")
+      row("run / F2", r2, NR, "  ", users >= 100000 ? "target <= 1.20" : "target <= 1.40")
+      row("run / F3", r3, NR, "  ", users >= 100000 ? "target <= 1.25" : "")
+      printf "  %-18s %8.1f MB                    target < 5 MB\n", "peak memory", peak / 1024
+    }'
+  rm -rf "$board"
+}
+
+for users in $sizes; do bench_board "$users"; done

@@ -332,27 +332,39 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Cp437NameToUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(out, kGlyphs[byte]);
+    }
+  }
+  return out;
+}
+
 namespace {
 
-// The length of the UTF-8 character at the start of `text` and its code point, or 0 when the
-// bytes there are no well-formed character.
-size_t Utf8CharAt(std::string_view text, char32_t* code_point) {
-  const auto lead = static_cast<uint8_t>(text[0]);
-  size_t length = lead < 0x80   ? 1
-                  : lead < 0xC2 ? 0
-                  : lead < 0xE0 ? 2
-                  : lead < 0xF0 ? 3
-                  : lead < 0xF5 ? 4
-                                : 0;
-  if (length == 0 || length > text.size()) return 0;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    if ((byte & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte & 0x3F);
+// The length of the UTF-8 sequence at `text[at]` and its code point; 0 when the bytes there are
+// no whole, shortest-form sequence.
+size_t DecodeUtf8(std::string_view text, size_t at, char32_t* code_point) {
+  uint8_t lead = static_cast<uint8_t>(text[at]);
+  size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                  : lead >= 0xE0                 ? 3
+                  : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                 : 0;
+  if (lead >= 0xF5 || length == 0 || at + length > text.size()) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    uint8_t next = static_cast<uint8_t>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
   }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
     return 0;
   }
   *code_point = value;
@@ -360,6 +372,22 @@ size_t Utf8CharAt(std::string_view text, char32_t* code_point) {
 }
 
 }  // namespace
+
+std::string HostNameToCp437(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t at = 0; at < name.size();) {
+    char32_t code_point = 0;
+    size_t length = static_cast<uint8_t>(name[at]) < 0x80 ? 0 : DecodeUtf8(name, at, &code_point);
+    if (length == 0) {
+      out.push_back(name[at++]);
+    } else {
+      out.push_back(static_cast<char>(UnicodeToCp437(code_point)));
+      at += length;
+    }
+  }
+  return out;
+}
 
 char Cp437ToAscii(uint8_t byte) {
   // Bytes 0x80 to 0xFF, sixteen to a line. "!" stands apart: "??" before it would be a trigraph.
@@ -375,23 +403,6 @@ char Cp437ToAscii(uint8_t byte) {
       "??????????????? ";
   static_assert(kStandIns.size() == 128);
   return byte < 0x80 ? static_cast<char>(byte) : kStandIns[byte - 0x80];
-}
-
-std::string Utf8ToCp437(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    char32_t code_point = 0;
-    size_t length = Utf8CharAt(text, &code_point);
-    if (length <= 1) {
-      out.push_back(text[0]);  // ASCII, or a byte of no UTF-8 character
-      text.remove_prefix(1);
-    } else {
-      out.push_back(static_cast<char>(UnicodeToCp437(code_point)));
-      text.remove_prefix(length);
-    }
-  }
-  return out;
 }
 
 std::string Cp437ToLogText(std::string_view text) {

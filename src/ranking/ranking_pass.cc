@@ -41,7 +41,7 @@ constexpr uint16_t kNoPointsStateFlag = 2;
 void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
-  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup);
+  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup, kTrackingFile);
   std::array<uint8_t, TrackRecord::kSize> bytes;
   while (in->Next(bytes.data())) {
     track = TrackRecord::Decode(bytes.data());

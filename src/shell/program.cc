@@ -13,6 +13,7 @@
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_targets.h"
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
 
@@ -86,6 +87,10 @@ void RunSelectedMode(Context& ctx) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
+    // Nothing is written before these checks: a setting that would stop the run later stops it
+    // here, before the backup copy.
+    CheckTrackingFiles(ctx);
+    CheckBulletinFolder(ctx);
     BackupUserFile(ctx);
     RunRankingPass(ctx);
   }

@@ -45,10 +45,11 @@ TEST(Cp437Test, TextTurnsIntoUtf8) {
   EXPECT_EQ(out, "A\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80");
 }
 
-TEST(Cp437Test, HostTextTurnsIntoCodePage437KeepingBytesOfNoCharacter) {
-  EXPECT_EQ(Utf8ToCp437("/home/j\u00F6rg/\u2554\u4E2D/"), "/home/j\x94rg/\xC9?/");
+TEST(Cp437Test, HostNamesTurnIntoCodePage437KeepingBytesOfNoCharacter) {
+  EXPECT_EQ(HostNameToCp437("/home/j\u00F6rg/\u2554\u4E2D/"), "/home/j\x94rg/\xC9?/");
   // A raw code page 437 name (0x82, 0x94) and broken or overlong sequences stay as they are.
-  EXPECT_EQ(Utf8ToCp437("TOP\x82\x94\xC3 \xC0\x80\xE2\x95"), "TOP\x82\x94\xC3 \xC0\x80\xE2\x95");
+  EXPECT_EQ(HostNameToCp437("TOP\x82\x94\xC3 \xC0\x80\xE2\x95"),
+            "TOP\x82\x94\xC3 \xC0\x80\xE2\x95");
 }
 
 TEST(Cp437Test, SevenBitStandInsKeepLettersAndBoxPieces) {
