@@ -279,6 +279,7 @@ TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
 // and keys typed while the "enlarge the window" notice hides the screen are not taken.
 TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
   Start();
+  if (IsSkipped() || HasFatalFailure()) return;
   WaitFor(10, 5, "A. Modify Software Configuration", 14);
 
   Send("c");
