@@ -23,7 +23,9 @@ inline constexpr std::string_view kModeAward = "/A";
 inline constexpr std::string_view kModeStop = "E";
 
 // What the options of the command line ask of a ranking run (given after /M or /A).
-struct RunOptions {};
+struct RunOptions {
+  bool ascii_bulletin = false;  // --ascii-bulletin: a plain-text .ASC beside the bulletin
+};
 
 // Created zeroed at start; loaded once.
 struct State {

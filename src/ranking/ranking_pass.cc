@@ -12,6 +12,7 @@
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 #include "platform/test_pause.h"
+#include "ranking/ascii_bulletin.h"
 #include "ranking/bulletin.h"
 #include "ranking/contest.h"
 #include "ranking/exclusion.h"
@@ -49,7 +50,7 @@ constexpr int kNoticeColor = 14;
 void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
-  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup);
+  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup, kTrackingFile);
   std::array<uint8_t, TrackRecord::kSize> bytes;
   while (in->Next(bytes.data())) {
     track = TrackRecord::Decode(bytes.data());
@@ -232,10 +233,15 @@ RankingOutcome RankWhileUnchanged(Context& ctx) {
 }
 
 void RunRankingPass(Context& ctx) {
+  const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
+  if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   SetCommitStage(CommitStage::kNotCommitted);
   RankingOutcome outcome = RankWhileUnchanged(ctx);
   // Written only once the data files are in place.
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  if (ascii_bulletin) {
+    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  }
 }
 
 }  // namespace quorax

@@ -36,7 +36,8 @@ class UserFileKeptChanging : public std::exception {
 // UserFileKeptChanging after kRankingAttempts attempts.
 RankingOutcome RankWhileUnchanged(Context& ctx);
 
-// The ranking run: RankWhileUnchanged, then the bulletin of the run's best users.
+// The ranking run: RankWhileUnchanged, then the bulletin of the run's best users (and, with
+// --ascii-bulletin, its plain-text twin).
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

@@ -13,6 +13,7 @@
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_targets.h"
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
 #include "shell/folder_locks.h"
@@ -130,6 +131,10 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks) {
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
+    // Nothing is written before these checks: a setting that would stop the run later stops it
+    // here, before the backup copy.
+    CheckTrackingFiles(ctx);
+    CheckBulletinFolder(ctx);
     try {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin.
       RunRankingPass(ctx);
@@ -186,6 +191,10 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  /A              award run: the same, and one day of the contest\n"
       "\n"
       "Options (after /M or /A):\n"
+      "  --ascii-bulletin\n"
+      "                  also write the bulletin as plain text, beside it with the\n"
+      "                  extension .ASC, for callers without ANSI; it is rewritten\n"
+      "                  only when its list changes\n"
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -197,10 +206,15 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "(another run holds the folder or the board, or USERS.DAT kept changing); 129, 130,\n"
       "143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime error N. The manual page: man " +
       name + "\n";
+  info.options = {OptionSpec{"--ascii-bulletin", {}, true}};
   return info;
 }
 
-RunOptions RunOptionsFrom(const CommandLine& /*line*/) { return RunOptions{}; }
+RunOptions RunOptionsFrom(const CommandLine& line) {
+  RunOptions options;
+  options.ascii_bulletin = line.Has("--ascii-bulletin");
+  return options;
+}
 
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::string program = argc > 0 ? argv[0] : "quorax";
