@@ -75,10 +75,17 @@ Step StepOf(Files& files, const JournalEntry& entry) {
 // Thrown inside PutInPlace when the user file is no longer the one the run started from.
 struct StartFileChanged {};
 
-// The board wrote the user file after the run copied it: the run must not replace it.
-bool StartedElsewhere(Files& files, const JournalEntry& entry) {
-  return entry.started_from && StepOf(files, entry) != Step::kDone &&
+// The board wrote the user file after the run copied it, or put another file in its place: the
+// run must not replace it. (A user file that is gone holds no writes to lose.)
+bool WrittenSince(Files& files, const JournalEntry& entry) {
+  FileInfo info;
+  return entry.started_from && files.fs().Stat(entry.target_path, &info) == 0 &&
          !files.IsUnchanged(entry.target_path, *entry.started_from);
+}
+
+// The user file was written since the run copied it, and not replaced by the run yet.
+bool StartedElsewhere(Files& files, const JournalEntry& entry) {
+  return entry.started_from && StepOf(files, entry) != Step::kDone && WrittenSince(files, entry);
 }
 
 // The report for a commit that cannot be completed because the new file of entry `gone` is
@@ -127,10 +134,7 @@ void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const st
       case Step::kToRename:
         // The user file goes first, and only while the board has not written it since the run
         // copied it: looked at right before the rename, with nothing slow between.
-        if (k == 0 && entry.started_from &&
-            !files.IsUnchanged(entry.target_path, *entry.started_from)) {
-          throw StartFileChanged{};
-        }
+        if (k == 0 && WrittenSince(files, entry)) throw StartFileChanged{};
         if (int error = fs.Rename(entry.temp_path, entry.target_path)) {
           FailPlacing(entry.target_path, error);
         }

@@ -20,8 +20,9 @@ namespace quorax {
 //
 // `started_from`, when given, is the file that the first target (USERS.DAT, which the board
 // writes meanwhile) was when the run copied it. That target is replaced only while it is still
-// that file, which is looked at right before its rename; when it is not, the commit is taken
-// back (intent file and temporary files removed, nothing replaced) and FileChanged is thrown.
+// that file (or is gone, holding no writes to lose), which is looked at right before its rename;
+// when it is not, the commit is taken back (intent file and temporary files removed, nothing
+// replaced) and FileChanged is thrown.
 void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                     const std::optional<FileIdentity>& started_from);
 

@@ -237,6 +237,13 @@ TEST_F(RunCommitTest, AStartWithdrawsARunWhoseUsersDatTheBoardWroteBeforeItWasRe
   EXPECT_EQ(DataFiles(), written);
   EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+
+  // A USERS.DAT that is gone holds no writes to lose: the commit is completed.
+  WriteBoard();
+  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  std::filesystem::remove(dir_.File("USERS.DAT"));
+  EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted);
+  EXPECT_EQ(DataFiles(), after_);
 }
 
 TEST_F(RunCommitTest, AStartCompletesACommitWhoseNewUsersDatTheBoardWroteSince) {
