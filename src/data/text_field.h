@@ -29,6 +29,11 @@ class FixedText {
   explicit FixedText(std::string_view text) { Set(text); }
 
   std::string str() const { return ReadTextField(bytes_.data(), N); }
+  // Whether the text is `text` exactly (the same length and characters), read as str() reads it.
+  bool Holds(std::string_view text) const {
+    size_t length = bytes_[0] < N ? bytes_[0] : N;
+    return text == std::string_view(CharsOf(), length);
+  }
   void Set(std::string_view text) { StoreTextField(bytes_.data(), N, text); }
 
   void DecodeFrom(const uint8_t* p) {
@@ -42,6 +47,8 @@ class FixedText {
   friend bool operator==(const FixedText&, const FixedText&) = default;
 
  private:
+  const char* CharsOf() const { return reinterpret_cast<const char*>(bytes_.data() + 1); }
+
   std::array<uint8_t, kSize> bytes_{};
 };
 

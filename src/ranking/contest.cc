@@ -42,7 +42,7 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
 
   // Awards are paid only for what this user gained since the tracking record was written for the
   // same user; a record that followed someone else pays nothing.
-  if (user.UserName() == track.user_name.str()) {
+  if (track.user_name.Holds(user.UserName())) {
     // Posts are counted in 16 bits: the difference of the two counts in 16 bits is exact for fewer
     // than 32768 posts between two runs, whatever the counts are.
     int32_t post_gain = static_cast<int16_t>(

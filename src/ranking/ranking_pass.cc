@@ -104,7 +104,7 @@ struct PassState {
 // paid for what it earned before. Without any tracking record the buffer stays as it is.
 void FollowUser(PassState& pass, const UserRecord& user, int16_t points) {
   const std::string name = user.UserName();
-  if (name == pass.track.user_name.str() || !pass.by_name || !pass.by_name->HoldsRecords()) return;
+  if (pass.track.user_name.Holds(name) || !pass.by_name || !pass.by_name->HoldsRecords()) return;
   if (std::optional<TrackRecord> found = pass.by_name->Find(name)) {
     pass.track = *found;
     return;

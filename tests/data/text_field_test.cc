@@ -66,3 +66,29 @@ TEST(FixedTextTest, ConstructedTextIsCutAndZeroPadded) {
 
 }  // namespace
 }  // namespace quorax
+
+namespace quorax {
+namespace {
+
+TEST(FixedTextTest, HoldsComparesTheTextAsReadExactly) {
+  struct Case {
+    uint8_t length;  // the length byte as stored
+    const char* text;
+    bool holds;
+  };
+  const Case cases[] = {
+      {3, "ABC", true},   {3, "ABCD", false}, {3, "abc", false},
+      {5, "ABCDE", true}, {9, "ABCDE", true},  // a length byte past the capacity reads as it
+      {0, "", true},      {0, "A", false},
+  };
+  for (const Case& c : cases) {
+    std::array<uint8_t, 6> bytes = {c.length, 'A', 'B', 'C', 'D', 'E'};
+    FixedText<5> text;
+    text.DecodeFrom(bytes.data());
+    EXPECT_EQ(text.Holds(c.text), c.holds) << int{c.length} << " " << c.text;
+    EXPECT_EQ(text.Holds(c.text), text.str() == c.text);
+  }
+}
+
+}  // namespace
+}  // namespace quorax
