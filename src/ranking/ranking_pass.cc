@@ -10,7 +10,6 @@
 #include "data/renegade_files.h"
 #include "data/user_record.h"
 #include "platform/run_error.h"
-#include "platform/stop_signals.h"
 #include "platform/test_pause.h"
 #include "ranking/ascii_bulletin.h"
 #include "ranking/bulletin.h"
@@ -235,7 +234,6 @@ RankingOutcome RankWhileUnchanged(Context& ctx) {
 void RunRankingPass(Context& ctx) {
   const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
-  SetCommitStage(CommitStage::kNotCommitted);
   RankingOutcome outcome = RankWhileUnchanged(ctx);
   // Written only once the data files are in place.
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/program_main.h"
 #include "platform/run_error.h"
+#include "platform/stop_signals.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
 #include "ranking/run_targets.h"
@@ -160,6 +161,8 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args) {
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
   if (ctx.state.run_mode == kModeStop) return 0;
+  // What a stop signal says of a ranking run from here on, until its commit.
+  if (ctx.state.run_mode != kModeSetup) SetCommitStage(CommitStage::kNotCommitted);
   FolderLocks locks(ctx.files.fs());  // held until the job is done
   if (!LockFolder(ctx, locks, ".", kBusyMessage)) return kExitFolderBusy;
   // A run stopped inside its commit is completed (or withdrawn) before any file is read.
