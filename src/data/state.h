@@ -2,10 +2,12 @@
 #ifndef QUORAX_DATA_STATE_H_
 #define QUORAX_DATA_STATE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/award_record.h"
+#include "data/board_layout.h"
 #include "data/config_record.h"
 #include "data/edition.h"
 #include "data/rank_table.h"
@@ -22,7 +24,10 @@ inline constexpr std::string_view kModeAward = "/A";
 inline constexpr std::string_view kModeStop = "E";
 
 // What the options of the command line ask of a ranking run (given after /M or /A).
-struct RunOptions {};
+struct RunOptions {
+  // --layout: the release whose files the board holds, when the files leave it open.
+  std::optional<Release> layout;
+};
 
 // Created zeroed at start; loaded once.
 struct State {
@@ -32,6 +37,13 @@ struct State {
   AwardRecord award;
   RankTable rank_table;
   std::string data_path;
+  // The release of the board's files, found out before a ranking run writes anything.
+  Release release = Release::kR1567;
+  // MULTNODE.DAT of a multinode board, as a DOS name; empty when the release keeps none.
+  std::string node_file;
+
+  const BoardLayout& board() const { return BoardLayoutOf(release); }
+  const UserLayout& users() const { return board().users; }
 };
 
 // What every operation works with: the state, the console, the files, the date and the edition.

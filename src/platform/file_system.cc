@@ -129,6 +129,27 @@ int RealFileSystem::CreateNew(const std::string& path, mode_t mode,
   return 0;
 }
 
+int RealFileSystem::OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) {
+  int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Errno();
+  // Only a regular file is changed in place: a FIFO or a device is no node file.
+  struct stat st;
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = Errno();
+  } else if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  }
+  if (error != 0) {
+    close(fd);
+    return error;
+  }
+  *file = std::make_unique<RealWritableFile>(fd);
+  return 0;
+}
+
 int RealFileSystem::CheckWritable(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return Errno();
@@ -261,6 +282,15 @@ int FaultyFileSystem::CreateNew(const std::string& path, mode_t mode,
   if (int fault = Tick()) return fault;
   std::unique_ptr<WritableFile> inner;
   int result = inner_.CreateNew(path, mode, &inner);
+  if (result != 0) return result;
+  *file = std::make_unique<FaultyWritableFile>(*this, std::move(inner));
+  return 0;
+}
+
+int FaultyFileSystem::OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) {
+  if (int fault = Tick()) return fault;
+  std::unique_ptr<WritableFile> inner;
+  int result = inner_.OpenInPlace(path, &inner);
   if (result != 0) return result;
   *file = std::make_unique<FaultyWritableFile>(*this, std::move(inner));
   return 0;

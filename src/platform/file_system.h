@@ -54,6 +54,9 @@ class FileSystem {
   // permission bits (0: the default 0666 less the umask).
   virtual int CreateNew(const std::string& path, mode_t mode,
                         std::unique_ptr<WritableFile>* file) = 0;
+  // Opens an existing file (never a directory: that fails with EISDIR) for reading and writing
+  // in place, through the positioned reads and writes of WritableFile.
+  virtual int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) = 0;
   // Opens an existing file for writing, without changing it, to learn whether it may be replaced.
   virtual int CheckWritable(const std::string& path) = 0;
   virtual int Stat(const std::string& path, FileInfo* info) = 0;
@@ -70,6 +73,7 @@ class RealFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
   int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& path) override;
   int Stat(const std::string& path, FileInfo* info) override;
   int Chown(const std::string& path, uid_t uid, gid_t gid) override;
@@ -81,8 +85,8 @@ class RealFileSystem : public FileSystem {
 
 // A file system for tests that passes everything to another one, except that the operation with
 // a chosen number fails with a chosen errno. Operations are counted from 1 in the order they
-// happen: opens, creations, reads, writes, syncs, closes, renames and removals (not the look-ups
-// Stat, ListDirectory and CheckWritable).
+// happen: opens (in place too), creations, reads, writes, syncs, closes, renames and removals (not
+// the look-ups Stat, ListDirectory and CheckWritable).
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -98,6 +102,7 @@ class FaultyFileSystem : public FileSystem {
 
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
   int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
   int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
   int Chown(const std::string& path, uid_t uid, gid_t gid) override {

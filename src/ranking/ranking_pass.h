@@ -2,6 +2,8 @@
 #ifndef QUORAX_RANKING_RANKING_PASS_H_
 #define QUORAX_RANKING_RANKING_PASS_H_
 
+#include <vector>
+
 #include "data/state.h"
 #include "ranking/top_list.h"
 
@@ -12,13 +14,16 @@ struct RankingOutcome {
   TopList list;
   int list_length = 0;             // the places of the list in use, 0 to 15
   bool contest_restarted = false;  // this run's countdown restarted the contest
+  // On a board with a node file: true at the positions of the user records the run changed.
+  std::vector<bool> changed_records;
 };
 
 // Rebuilds USERS.DAT from USERS.RNK and QUORAX.USR from QUORAX.BK in one pass, pays the prizes
 // and counts the contest down in award mode, and puts the data files in place together.
 RankingOutcome RebuildUserFiles(Context& ctx);
 
-// Rebuilds the user files, then writes the bulletin of the run's best users.
+// Rebuilds the user files, tells the nodes of callers on line whose records changed, then writes
+// the bulletin of the run's best users.
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

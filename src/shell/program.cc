@@ -86,6 +86,7 @@ void RunSelectedMode(Context& ctx) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
+    CheckUserFileSize(ctx);
     BackupUserFile(ctx);
     RunRankingPass(ctx);
   }
@@ -131,6 +132,9 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  /A              award run: the same, and one day of the contest\n"
       "\n"
       "Options (after /M or /A):\n"
+      "  --layout=r1567|y2k|r562  the Renegade release of the board's files, where the files\n"
+      "                  leave it open: r1567 releases before 1996, y2k the Y2K alphas, r562\n"
+      "                  1.18a to 1.35 (found out from the files without it)\n"
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -141,10 +145,17 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 another run holds\n"
       "the folder; N runtime error N. The manual page: man " +
       name + "\n";
+  info.options = {{"--layout", {"r1567", "y2k", "r562"}, false}};
   return info;
 }
 
-RunOptions RunOptionsFrom(const CommandLine& /*line*/) { return RunOptions{}; }
+RunOptions RunOptionsFrom(const CommandLine& line) {
+  RunOptions options;
+  if (const CommandLineOption* layout = line.Find("--layout"); layout && layout->value) {
+    options.layout = ReleaseOfOption(*layout->value);
+  }
+  return options;
+}
 
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::string program = argc > 0 ? argv[0] : "quorax";

@@ -78,6 +78,9 @@ class ConfinedFileSystem : public FileSystem {
     if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
     return result;
   }
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    return Inside(path) ? real_.OpenInPlace(path, file) : EACCES;
+  }
   int CheckWritable(const std::string& path) override {
     return Inside(path) ? real_.CheckWritable(path) : EACCES;
   }

@@ -77,6 +77,13 @@ class OperationLog : public FileSystem {
     if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
     return result;
   }
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    Note(Op::kOpen, path);
+    std::unique_ptr<WritableFile> inner;
+    int result = inner_.OpenInPlace(path, &inner);
+    if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
+    return result;
+  }
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
   int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
   int Chown(const std::string& path, uid_t uid, gid_t gid) override {
