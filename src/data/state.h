@@ -27,6 +27,7 @@ inline constexpr std::string_view kModeStop = "E";
 struct RunOptions {
   // --layout: the release whose files the board holds, when the files leave it open.
   std::optional<Release> layout;
+  bool ascii_bulletin = false;  // --ascii-bulletin: a plain-text .ASC beside the bulletin
 };
 
 // Created zeroed at start; loaded once.

@@ -30,7 +30,8 @@ class Console {
   // The program ends: shows the final screen and gives the terminal back as it was.
   virtual void Finish() {}
   // Tells the user of a runtime error beyond the screen (the headless backend writes it to
-  // stderr, since its screen is only printed at the end).
+  // stderr, since its screen is only printed at the end). `message` is screen text, in code page
+  // 437; standard error gets it in UTF-8.
   virtual void ReportError(const std::string& /*message*/) {}
 
  protected:

@@ -332,4 +332,87 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Cp437NameToUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(out, kGlyphs[byte]);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at `text[at]` and its code point; 0 when the bytes there are
+// no whole, shortest-form sequence.
+size_t DecodeUtf8(std::string_view text, size_t at, char32_t* code_point) {
+  uint8_t lead = static_cast<uint8_t>(text[at]);
+  size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                  : lead >= 0xE0                 ? 3
+                  : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                 : 0;
+  if (lead >= 0xF5 || length == 0 || at + length > text.size()) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    uint8_t next = static_cast<uint8_t>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *code_point = value;
+  return length;
+}
+
+}  // namespace
+
+std::string HostNameToCp437(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t at = 0; at < name.size();) {
+    char32_t code_point = 0;
+    size_t length = static_cast<uint8_t>(name[at]) < 0x80 ? 0 : DecodeUtf8(name, at, &code_point);
+    if (length == 0) {
+      out.push_back(name[at++]);
+    } else {
+      out.push_back(static_cast<char>(UnicodeToCp437(code_point)));
+      at += length;
+    }
+  }
+  return out;
+}
+
+char Cp437ToAscii(uint8_t byte) {
+  // Bytes 0x80 to 0xFF, sixteen to a line. "!" stands apart: "??" before it would be a trigraph.
+  static constexpr std::string_view kStandIns =
+      "CueaaaaceeeiiiAA"
+      "EaAooouuyOU????f"
+      "aiounN???????"
+      "!??"
+      "???|++++++|+++++"
+      "++++-++++++++-++"
+      "+++++++++++?????"
+      "?s??????????????"
+      "??????????????? ";
+  static_assert(kStandIns.size() == 128);
+  return byte < 0x80 ? static_cast<char>(byte) : kStandIns[byte - 0x80];
+}
+
+std::string Cp437ToLogText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    AppendUtf8(out, byte < 0x20 || byte == 0x7F ? U'?' : Cp437ToUnicode(byte));
+  }
+  return out;
+}
+
 }  // namespace quorax

@@ -17,6 +17,20 @@ uint8_t UnicodeToCp437(char32_t code_point);
 void AppendUtf8(std::string& out, char32_t code_point);
 // Code page 437 text turned into UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
+// A stored name as the host spells it: bytes 0x80 to 0xFF turned from code page 437 into UTF-8,
+// the ASCII bytes kept as they are.
+std::string Cp437NameToUtf8(std::string_view name);
+// A host name (UTF-8) as code page 437 text, for the screen: characters the code page lacks
+// become '?', and bytes that are no UTF-8 are kept, as a name copied from DOS holds them.
+std::string HostNameToCp437(std::string_view name);
+// A 7-bit stand-in for a code page 437 byte of 0x80 and up: the letter without its accent
+// (0x82 e-acute is 'e'), '|', '-' or '+' for a box-drawing piece, '?' for anything else.
+// Bytes below 0x80 stand for themselves.
+char Cp437ToAscii(uint8_t byte);
+// Code page 437 text as a line of a log (standard error): UTF-8, like standard output, with
+// every control byte written as '?', so that a name from the board's files cannot send escape
+// sequences to a terminal that shows the log.
+std::string Cp437ToLogText(std::string_view text);
 
 }  // namespace quorax
 

@@ -1,10 +1,9 @@
 #include "platform/entry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-
-#include "platform/run_error.h"
 
 namespace quorax {
 namespace {
@@ -37,6 +36,19 @@ void TakeBack(Screen& screen, std::vector<EchoPlace>& places) {
   screen.GotoXY(place.x, y);
 }
 
+// Reads typed lines until the first word of one is a number that `take` accepts. An empty line
+// is passed over and a refused word asked for again, each where the cursor then stands.
+template <typename Number>
+Number ReadNumber(Console& console,
+                  const std::function<std::optional<Number>(std::string_view)>& take) {
+  for (;;) {
+    std::string line = ReadLine(console);
+    std::string_view word = FirstWord(line);
+    if (word.empty()) continue;
+    if (std::optional<Number> value = take(word)) return *value;
+  }
+}
+
 }  // namespace
 
 char ReadChoiceKey(Console& console, int x, int y, std::string_view choices) {
@@ -48,8 +60,9 @@ char ReadChoiceKey(Console& console, int x, int y, std::string_view choices) {
   }
 }
 
-std::string ReadLine(Console& console) {
+std::string ReadLine(Console& console, size_t max_length) {
   Screen& screen = console.screen();
+  max_length = std::min(max_length, kMaxTypedLine);
   std::string line;
   std::vector<EchoPlace> places;
   for (;;) {
@@ -72,7 +85,7 @@ std::string ReadLine(Console& console) {
       }
       continue;
     }
-    if (key < 0x20 || line.size() >= kMaxTypedLine) continue;
+    if (key < 0x20 || line.size() >= max_length) continue;
     places.push_back(EchoPlace{screen.WhereX(), screen.WhereY(), screen.scroll_count()});
     char c = static_cast<char>(key);
     screen.Write(std::string_view(&c, 1));
@@ -80,11 +93,7 @@ std::string ReadLine(Console& console) {
   }
 }
 
-std::string ReadText(Console& console, size_t max_length) {
-  std::string line = ReadLine(console);
-  if (line.size() > max_length) line.resize(max_length);
-  return line;
-}
+std::string ReadText(Console& console, size_t max_length) { return ReadLine(console, max_length); }
 
 std::string_view FirstWord(std::string_view line) {
   size_t begin = 0;
@@ -148,29 +157,20 @@ std::optional<double> ParseReal(std::string_view word) {
   return value;
 }
 
-int32_t ReadInteger(Console& console) {
-  for (;;) {
-    std::string line = ReadLine(console);
-    std::string_view word = FirstWord(line);
-    if (word.empty()) continue;
+int32_t ReadIntegerInRange(Console& console, int32_t lo, int32_t hi) {
+  return ReadNumber<int32_t>(console, [&](std::string_view word) -> std::optional<int32_t> {
     std::optional<int32_t> value = ParseInteger(word);
-    if (!value) {
-      throw RunError(kErrorInvalidNumber, "\"" + std::string(word) + "\" is not a whole number");
-    }
-    return *value;
-  }
+    if (value && (*value < lo || *value > hi)) return std::nullopt;
+    return value;
+  });
 }
 
-double ReadReal(Console& console) {
-  for (;;) {
-    std::string line = ReadLine(console);
-    std::string_view word = FirstWord(line);
-    if (word.empty()) continue;
+double ReadReal(Console& console, const std::function<bool(double)>& fits) {
+  return ReadNumber<double>(console, [&](std::string_view word) -> std::optional<double> {
     std::optional<double> value = ParseReal(word);
-    if (!value)
-      throw RunError(kErrorInvalidNumber, "\"" + std::string(word) + "\" is not a number");
-    return *value;
-  }
+    if (value && fits && !fits(*value)) return std::nullopt;
+    return value;
+  });
 }
 
 }  // namespace quorax

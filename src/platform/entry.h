@@ -3,6 +3,7 @@
 #define QUORAX_PLATFORM_ENTRY_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,17 +20,20 @@ inline constexpr size_t kMaxTypedLine = 255;
 // Returns the listed character.
 char ReadChoiceKey(Console& console, int x, int y, std::string_view choices);
 // Reads one line with echo in the current colour at the cursor, ended by Enter (which ends the
-// line on the screen). Backspace takes back the last character, Esc the whole line.
-std::string ReadLine(Console& console);
-// A text entry: the first `max_length` characters of a typed line.
+// line on the screen). Backspace takes back the last character, Esc the whole line. Once the line
+// holds `max_length` characters, further characters are not taken (nor echoed).
+std::string ReadLine(Console& console, size_t max_length = kMaxTypedLine);
+// A text entry of at most `max_length` characters: what the screen shows is what is taken.
 std::string ReadText(Console& console, size_t max_length);
-// A whole-number entry: lines are read until one holds a word; the first word is the number
-// (optional sign and decimal digits, or "$" and hexadecimal digits), the rest of the line is
-// dropped. A word that is not a 32-bit integer stops with runtime error 106.
-int32_t ReadInteger(Console& console);
-// A real-number entry, read the same way: optional sign, digits, an optional decimal point with
-// digits, an optional exponent. A word that is not such a number stops with runtime error 106.
-double ReadReal(Console& console);
+// A whole-number entry in [lo, hi]: lines are read until one holds a word; the first word is the
+// number (optional sign and decimal digits, or "$" and hexadecimal digits), the rest of the line
+// is dropped. A word that is no whole number, or one outside [lo, hi], is asked for again without
+// a message where the cursor then stands (column 1 of the row below the line typed).
+int32_t ReadIntegerInRange(Console& console, int32_t lo, int32_t hi);
+// A real-number entry, read and asked again the same way: optional sign, digits, an optional
+// decimal point with digits, an optional exponent. `fits` refuses a number that its field cannot
+// hold (no test when empty).
+double ReadReal(Console& console, const std::function<bool(double)>& fits = {});
 
 // The parsers of the two number entries.
 std::optional<int32_t> ParseInteger(std::string_view word);

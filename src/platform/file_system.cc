@@ -101,16 +101,58 @@ class RealWritableFile : public WritableFile {
 
 }  // namespace
 
+namespace {
+
+FileType TypeOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileType::kRegular;
+  if (S_ISDIR(mode)) return FileType::kDirectory;
+  if (S_ISFIFO(mode)) return FileType::kFifo;
+  if (S_ISCHR(mode)) return FileType::kCharacterDevice;
+  if (S_ISBLK(mode)) return FileType::kBlockDevice;
+  if (S_ISSOCK(mode)) return FileType::kSocket;
+  return FileType::kOther;
+}
+
+// 0 for a regular file, EISDIR for a folder, kNotARegularFile for anything else.
+int RegularFileCheck(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  return S_ISDIR(mode) ? EISDIR : kNotARegularFile;
+}
+
+// Opens `path` with `flags` only when it is a regular file, and never blocks: a FIFO or a device
+// is refused before it is opened, and once more on what was opened, in case the path was
+// replaced in between. Returns the descriptor, or -1 with `*error` set.
+int OpenRegularFile(const std::string& path, int flags, int* error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (int refused = RegularFileCheck(st.st_mode)) {
+      *error = refused;
+      return -1;
+    }
+  }
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = Errno();
+    return -1;
+  }
+  int refused = fstat(fd, &st) == 0 ? RegularFileCheck(st.st_mode) : Errno();
+  // Reads and writes of the regular file may wait for the disk as usual.
+  if (refused == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = Errno();
+  if (refused != 0) {
+    close(fd);
+    *error = refused;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 int RealFileSystem::Open(const std::string& path, Access access,
                          std::unique_ptr<ReadableFile>* file) {
-  int flags = (access == Access::kReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-  int fd = open(path.c_str(), flags);
-  if (fd < 0) return Errno();
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    return EISDIR;
-  }
+  int error = 0;
+  int fd = OpenRegularFile(path, access == Access::kReadWrite ? O_RDWR : O_RDONLY, &error);
+  if (fd < 0) return error;
   *file = std::make_unique<RealReadableFile>(fd);
   return 0;
 }
@@ -130,42 +172,50 @@ int RealFileSystem::CreateNew(const std::string& path, mode_t mode,
 }
 
 int RealFileSystem::OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) {
-  int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Errno();
-  // Only a regular file is changed in place: a FIFO or a device is no node file.
-  struct stat st;
   int error = 0;
-  if (fstat(fd, &st) != 0) {
-    error = Errno();
-  } else if (S_ISDIR(st.st_mode)) {
-    error = EISDIR;
-  } else if (!S_ISREG(st.st_mode)) {
-    error = EINVAL;
-  }
-  if (error != 0) {
-    close(fd);
-    return error;
-  }
+  int fd = OpenRegularFile(path, O_RDWR, &error);
+  if (fd < 0) return error;
   *file = std::make_unique<RealWritableFile>(fd);
   return 0;
 }
 
 int RealFileSystem::CheckWritable(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return Errno();
+  int error = 0;
+  int fd = OpenRegularFile(path, O_WRONLY, &error);
+  if (fd < 0) return error;
   close(fd);
   return 0;
+}
+
+int RealFileSystem::CheckFolderWritable(const std::string& directory) {
+  // The effective ids decide, as they do when a file is created there.
+  return faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : Errno();
 }
 
 int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return Errno();
   info->is_directory = S_ISDIR(st.st_mode);
+  info->type = TypeOf(st.st_mode);
   info->size = st.st_size;
   info->mode = st.st_mode & 07777;
   info->uid = st.st_uid;
   info->gid = st.st_gid;
   return 0;
+}
+
+int RealFileSystem::ReadLink(const std::string& path, std::string* target) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return Errno();
+    if (static_cast<size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(n));
+      *target = std::move(buffer);
+      return 0;
+    }
+    buffer.resize(buffer.size() * 2);  // the target may have been cut: read it again
+  }
 }
 
 int RealFileSystem::Chown(const std::string& path, uid_t uid, gid_t gid) {

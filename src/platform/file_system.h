@@ -35,31 +35,55 @@ class WritableFile {
   virtual int Close() = 0;
 };
 
+// What a path names, once symbolic links are followed.
+enum class FileType {
+  kRegular,
+  kDirectory,
+  kFifo,
+  kCharacterDevice,
+  kBlockDevice,
+  kSocket,
+  kOther
+};
+
 struct FileInfo {
   bool is_directory = false;
+  FileType type = FileType::kRegular;
   int64_t size = 0;
   mode_t mode = 0;
   uid_t uid = 0;
   gid_t gid = 0;
 };
 
+// What Open and CheckWritable return for a path that is neither a regular file nor a folder (a
+// FIFO, a device, a socket): such a file is never read or written, as a FIFO would block and a
+// device would never end.
+inline constexpr int kNotARegularFile = -1;
+
 class FileSystem {
  public:
   enum class Access { kRead, kReadWrite };
 
   virtual ~FileSystem() = default;
-  // Opens an existing file (never a directory: that fails with EISDIR).
+  // Opens an existing regular file, without blocking (a folder fails with EISDIR, anything else
+  // that is no regular file with kNotARegularFile).
   virtual int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) = 0;
   // Creates a new file that must not exist yet, open for reading and writing, with the given
   // permission bits (0: the default 0666 less the umask).
   virtual int CreateNew(const std::string& path, mode_t mode,
                         std::unique_ptr<WritableFile>* file) = 0;
-  // Opens an existing file (never a directory: that fails with EISDIR) for reading and writing
-  // in place, through the positioned reads and writes of WritableFile.
+  // Opens an existing regular file for reading and writing in place, through the positioned
+  // reads and writes of WritableFile; refuses anything else as Open does.
   virtual int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) = 0;
   // Opens an existing file for writing, without changing it, to learn whether it may be replaced.
   virtual int CheckWritable(const std::string& path) = 0;
+  // Whether new files may be made in `directory` by this process (EACCES, EROFS, ... when not),
+  // learnt without making anything.
+  virtual int CheckFolderWritable(const std::string& directory) = 0;
+  // Follows links.
   virtual int Stat(const std::string& path, FileInfo* info) = 0;
+  // The target of a symbolic link as it is stored; EINVAL when `path` is no link.
+  virtual int ReadLink(const std::string& path, std::string* target) = 0;
   // Gives a new file the owner of the file it replaces (only possible for root; failure is fine).
   virtual int Chown(const std::string& path, uid_t uid, gid_t gid) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
@@ -75,7 +99,9 @@ class RealFileSystem : public FileSystem {
   int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
   int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& path) override;
+  int CheckFolderWritable(const std::string& directory) override;
   int Stat(const std::string& path, FileInfo* info) override;
+  int ReadLink(const std::string& path, std::string* target) override;
   int Chown(const std::string& path, uid_t uid, gid_t gid) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
@@ -86,7 +112,7 @@ class RealFileSystem : public FileSystem {
 // A file system for tests that passes everything to another one, except that the operation with
 // a chosen number fails with a chosen errno. Operations are counted from 1 in the order they
 // happen: opens (in place too), creations, reads, writes, syncs, closes, renames and removals (not
-// the look-ups Stat, ListDirectory and CheckWritable).
+// the look-ups Stat, ReadLink, ListDirectory, CheckWritable and CheckFolderWritable).
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -104,7 +130,13 @@ class FaultyFileSystem : public FileSystem {
   int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
   int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
+  int CheckFolderWritable(const std::string& directory) override {
+    return inner_.CheckFolderWritable(directory);
+  }
   int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
+  int ReadLink(const std::string& path, std::string* target) override {
+    return inner_.ReadLink(path, target);
+  }
   int Chown(const std::string& path, uid_t uid, gid_t gid) override {
     return inner_.Chown(path, uid, gid);
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 
@@ -16,16 +17,29 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 constexpr int kMaxTempNameTries = 1000;
+// As many links as the system itself follows in one name.
+constexpr int kMaxLinks = 40;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
+// A name part in lower case: the ASCII letters, and the accented capitals of Latin-1 in UTF-8
+// (U+00C0 to U+00DE, bytes C3 80 to C3 9E), which hold every accented letter of code page 437.
+std::string FoldCase(std::string_view part) {
+  std::string folded(part);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(folded[i]);
+    if (c < 0x80) {
+      folded[i] = static_cast<char>(std::tolower(c));
+    } else if (c == 0xC3 && i + 1 < folded.size()) {
+      unsigned char next = static_cast<unsigned char>(folded[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97)
+        folded[i + 1] = static_cast<char>(next + 0x20);
+      ++i;
     }
   }
-  return true;
+  return folded;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && FoldCase(a) == FoldCase(b);
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -46,12 +60,49 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// "NAME" or "NAME (host file /x/y/NAME)" when the host path says more than the name.
+// "NAME" or "NAME (host file /x/y/NAME)" when the host path says more than the name. The text is
+// code page 437, as the stored name is and as the screen shows it: the host path is turned from
+// UTF-8 into it.
 std::string Describe(std::string_view name, const std::string& host) {
+  if (!host.empty() && host == name) return HostNameToCp437(host);
   std::string text(name);
   if (text.empty()) text = "(empty file name)";
-  if (!host.empty() && host != name) text += " (host file " + host + ")";
+  if (!host.empty()) text += " (host file " + HostNameToCp437(host) + ")";
   return text;
+}
+
+// The same, for a name whose host path is a link to `target`.
+std::string DescribeLink(std::string_view name, const std::string& host,
+                         const std::string& target) {
+  if (target == host) return Describe(name, host);
+  std::string text = host == name || host.empty()
+                         ? HostNameToCp437(host) + " ("
+                         : std::string(name) + " (host file " + HostNameToCp437(host) + ", ";
+  return text + "a link to " + HostNameToCp437(target) + ")";
+}
+
+// What a file type is called in a report.
+const char* TypeName(FileType type) {
+  switch (type) {
+    case FileType::kFifo:
+      return "a FIFO";
+    case FileType::kCharacterDevice:
+      return "a character device";
+    case FileType::kBlockDevice:
+      return "a block device";
+    case FileType::kSocket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
+
+// The path a link's target stands for: a relative target is relative to the link's folder.
+std::string LinkTargetPath(const std::string& link, const std::string& target) {
+  if (!target.empty() && target[0] == '/') return target;
+  size_t slash = link.find_last_of('/');
+  if (slash == std::string::npos) return target;
+  return link.substr(0, slash + 1) + target;
 }
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -61,61 +112,87 @@ std::string Reason(int error) { return std::strerror(error); }
 // ---------------------------------------------------------------------------------------------
 // Names
 
+namespace {
+
+// One part of a name to look up, and whether it is a stored one (code page 437) or a host one
+// (from QUORAX_DRIVE_<letter>, as the host spells it).
+struct NamePart {
+  std::string text;
+  bool stored;
+};
+
+void AppendParts(const std::string& path, bool stored, std::vector<NamePart>* parts) {
+  for (size_t begin = 0; begin <= path.size();) {
+    size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    if (end > begin) parts->push_back({path.substr(begin, end - begin), stored});
+    begin = end + 1;
+  }
+}
+
+}  // namespace
+
+bool Files::FindEntry(const std::string& folder, const std::string& part,
+                      std::string* found) const {
+  std::string exact = JoinPath(folder, part);
+  FileInfo info;
+  if (fs_.Stat(exact, &info) == 0) {
+    *found = exact;
+    return true;
+  }
+  std::vector<std::string> names;
+  if (fs_.ListDirectory(folder.empty() ? "." : folder, &names) != 0) return false;
+  std::sort(names.begin(), names.end());
+  for (const std::string& entry : names) {
+    if (EqualsIgnoringCase(entry, part)) {
+      *found = JoinPath(folder, entry);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Files::HostPath(std::string_view name) const {
-  std::string path;
+  std::string root;
+  std::string rest;
   if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
     char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     std::string variable = std::string("QUORAX_DRIVE_") + drive;
-    std::optional<std::string> root = env_.Get(variable);
-    if (!root || root->empty()) {
+    std::optional<std::string> mapped = env_.Get(variable);
+    if (!mapped || mapped->empty()) {
       throw RunError(kErrorPathNotFound, std::string(name) + ": drive " + drive +
                                              ": has no host folder; set " + variable +
                                              " to the folder that stands for drive " + drive + ":");
     }
-    std::string rest(name.substr(2));
+    root = *mapped;
+    if (root.back() != '/') root += '/';
+    rest = std::string(name.substr(2));
     std::replace(rest.begin(), rest.end(), '\\', '/');
-    rest.erase(0, rest.find_first_not_of('/') == std::string::npos ? rest.size()
-                                                                   : rest.find_first_not_of('/'));
-    path = *root;
-    if (path.back() != '/') path += '/';
-    path += rest;
+    rest.erase(0, std::min(rest.size(), rest.find_first_not_of('/')));
   } else {
-    path = std::string(name);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    rest = std::string(name);
+    std::replace(rest.begin(), rest.end(), '\\', '/');
   }
+  const std::string path = root + rest;
   if (path.empty()) return path;
 
-  // Look every part up as written first, then without regard to case, as DOS would find it.
+  // Look every part up as written first, then without regard to case, as DOS would find it. A
+  // stored part is tried with its code page 437 characters in UTF-8, then with its bytes as they
+  // are (a board copied from DOS may carry them so); a new name takes the UTF-8 spelling.
   bool absolute = path[0] == '/';
   bool trailing_slash = path.size() > 1 && path.back() == '/';
-  std::vector<std::string> parts;
-  for (size_t begin = 0; begin <= path.size();) {
-    size_t end = path.find('/', begin);
-    if (end == std::string::npos) end = path.size();
-    if (end > begin) parts.push_back(path.substr(begin, end - begin));
-    begin = end + 1;
-  }
+  std::vector<NamePart> parts;
+  AppendParts(root, false, &parts);
+  AppendParts(rest, true, &parts);
   std::string current = absolute ? "/" : "";
   bool folder_exists = true;
-  for (const std::string& part : parts) {
-    std::string candidate = JoinPath(current, part);
-    if (folder_exists && part != "." && part != "..") {
-      FileInfo info;
-      if (fs_.Stat(candidate, &info) != 0) {
-        std::vector<std::string> names;
-        bool found = false;
-        if (fs_.ListDirectory(current.empty() ? "." : current, &names) == 0) {
-          std::sort(names.begin(), names.end());
-          for (const std::string& entry : names) {
-            if (EqualsIgnoringCase(entry, part)) {
-              candidate = JoinPath(current, entry);
-              found = true;
-              break;
-            }
-          }
-        }
-        folder_exists = found;
-      }
+  for (const NamePart& part : parts) {
+    std::string spelled = part.stored ? Cp437NameToUtf8(part.text) : part.text;
+    std::string candidate = JoinPath(current, spelled);
+    if (folder_exists && part.text != "." && part.text != "..") {
+      folder_exists = FindEntry(current, spelled, &candidate) ||
+                      (spelled != part.text && FindEntry(current, part.text, &candidate));
+      if (!folder_exists) candidate = JoinPath(current, spelled);
     }
     current = candidate;
   }
@@ -124,10 +201,48 @@ std::string Files::HostPath(std::string_view name) const {
   return current;
 }
 
+std::string Files::FinalTarget(const std::string& host, int* error) const {
+  std::string path = host;
+  *error = 0;
+  for (int links = 0;; ++links) {
+    std::string target;
+    int result = fs_.ReadLink(path, &target);
+    // No link, or nothing there.
+    if (result == EINVAL || result == ENOENT || result == ENOTDIR) return path;
+    if (result != 0) {
+      *error = result;
+      return path;
+    }
+    if (links == kMaxLinks) {
+      *error = ELOOP;
+      return path;
+    }
+    path = LinkTargetPath(path, target);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Failures
 
+void Files::RefuseSpecialFile(std::string_view name) const {
+  std::string host = HostPath(name);
+  if (!host.empty()) RefuseSpecialFile(name, host);
+}
+
+void Files::RefuseSpecialFile(std::string_view name, const std::string& host) const {
+  FileInfo info;
+  if (fs_.Stat(host, &info) != 0) return;
+  if (info.type == FileType::kRegular || info.type == FileType::kDirectory) return;
+  int error = 0;
+  std::string target = FinalTarget(host, &error);
+  throw RunError(kErrorAccessDenied, DescribeLink(name, host, target) + " is " +
+                                         TypeName(info.type) +
+                                         ", not a file (QUORAX reads and writes regular files "
+                                         "only)");
+}
+
 void Files::FailOpen(std::string_view name, const std::string& host, int error) const {
+  if (error != ENOENT) RefuseSpecialFile(name, host);
   switch (error) {
     case ENOENT: {
       FileInfo info;
@@ -144,6 +259,8 @@ void Files::FailOpen(std::string_view name, const std::string& host, int error) 
     case EMFILE:
     case ENFILE:
       throw RunError(kErrorTooManyOpenFiles, Describe(name, host) + ": too many open files");
+    case kNotARegularFile:
+      throw RunError(kErrorAccessDenied, Describe(name, host) + " is not a regular file");
     default:
       throw RunError(kErrorAccessDenied,
                      Describe(name, host) + ": access denied (" + Reason(error) + ")");
@@ -151,6 +268,7 @@ void Files::FailOpen(std::string_view name, const std::string& host, int error) 
 }
 
 void Files::FailCreate(std::string_view name, const std::string& host, int error) const {
+  if (error == kNotARegularFile) FailOpen(name, host, error);
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -196,6 +314,9 @@ bool Files::FileExists(std::string_view name) {
   if (host.empty()) return false;
   std::unique_ptr<ReadableFile> file;
   int error = fs_.Open(host, FileSystem::Access::kReadWrite, &file);
+  // A FIFO, a device or a socket is there, and is no file: taking it for missing would have a
+  // new file made in its place.
+  if (error != 0 && error != ENOENT) RefuseSpecialFile(name, host);
   switch (error) {
     case 0:
       file->Close();  // the file was only opened: a failed close says nothing about it
@@ -352,14 +473,65 @@ void RecordReader::Close() {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-std::unique_ptr<PendingFile> Files::CreatePending(std::string_view name) {
-  std::string host = HostPath(name);
-  if (host.empty()) FailCreate(name, host, ENOENT);
+Files::WriteTarget Files::FindWriteTarget(std::string_view name) {
+  WriteTarget target;
+  target.host = HostPath(name);
+  if (target.host.empty()) FailCreate(name, target.host, ENOENT);
+  // Through a link the file it ends at is replaced, so that the link stays a link.
+  int error = 0;
+  target.path = FinalTarget(target.host, &error);
+  if (error != 0) FailCreate(name, target.host, error);
+  target.name = DescribeLink(name, target.host, target.path);
+  error = fs_.Stat(target.path, &target.info);
+  target.exists = error == 0;
+  if (!target.exists && target.path != target.host && (error == ENOENT || error == ENOTDIR)) {
+    throw RunError(kErrorFileNotFound,
+                   target.name + " is a link to a file that does not exist; make " +
+                       HostNameToCp437(target.path) + " or put the file in the link's place");
+  }
+  if (target.exists) {
+    if (target.info.is_directory) FailCreate(name, target.host, EISDIR);
+    RefuseSpecialFile(name, target.host);
+    if (int refused = fs_.CheckWritable(target.path)) FailCreate(name, target.host, refused);
+  }
+  return target;
+}
+
+void Files::CheckCanCreate(std::string_view name) {
+  WriteTarget target = FindWriteTarget(name);
+  const std::string folder = DirectoryOf(target.path);
   FileInfo info;
-  bool exists = fs_.Stat(host, &info) == 0;
-  if (exists) {
-    if (info.is_directory) FailCreate(name, host, EISDIR);
-    if (int error = fs_.CheckWritable(host)) FailCreate(name, host, error);
+  int error = fs_.Stat(folder, &info);
+  if (error == 0 && !info.is_directory) error = ENOTDIR;
+  if (error == ENOENT || error == ENOTDIR) {
+    throw RunError(kErrorPathNotFound, target.name + ": path not found: the folder " +
+                                           HostNameToCp437(folder) +
+                                           (error == ENOENT ? " does not exist" : " is no folder"));
+  }
+  if (error == 0) error = fs_.CheckFolderWritable(folder);
+  if (error != 0) {
+    throw RunError(kErrorAccessDenied, target.name + ": access denied: no file may be made in " +
+                                           HostNameToCp437(folder) + " (" + Reason(error) + ")");
+  }
+}
+
+std::unique_ptr<PendingFile> Files::CreatePending(std::string_view name, std::string_view source) {
+  WriteTarget target = FindWriteTarget(name);
+  const std::string folder = DirectoryOf(target.path);
+  // A file that replaces another keeps its mode and owner. A new one takes them from the file it
+  // is a copy of, so that a copy of a private file stays private; any other new file has the
+  // usual mode under the umask and, made by root, the owner and group of its folder.
+  FileInfo like;
+  bool have_like = target.exists;
+  mode_t mode = 0;
+  if (target.exists) {
+    like = target.info;
+    mode = like.mode;
+  } else if (!source.empty() && fs_.Stat(HostPath(source), &like) == 0 && !like.is_directory) {
+    have_like = true;
+    mode = like.mode;
+  } else {
+    have_like = fs_.Stat(folder, &like) == 0;
   }
   std::string temp;
   std::unique_ptr<WritableFile> file;
@@ -367,17 +539,16 @@ std::unique_ptr<PendingFile> Files::CreatePending(std::string_view name) {
   // A program killed before its commit leaves its temporary files behind; one of an earlier
   // process of the same number has the name that comes next, and is passed over.
   for (int tries = 0; error == EEXIST && tries < kMaxTempNameTries; ++tries) {
-    temp = JoinPath(DirectoryOf(host) == "." && host.find('/') == std::string::npos
-                        ? std::string()
-                        : DirectoryOf(host),
-                    BaseOf(host) + "." + std::to_string(getpid()) + "-" +
-                        std::to_string(++temp_counter_) + ".qxtmp");
-    error = fs_.CreateNew(temp, exists ? info.mode : 0, &file);
+    temp = JoinPath(
+        folder == "." && target.path.find('/') == std::string::npos ? std::string() : folder,
+        BaseOf(target.path) + "." + std::to_string(getpid()) + "-" +
+            std::to_string(++temp_counter_) + ".qxtmp");
+    error = fs_.CreateNew(temp, mode, &file);
   }
-  if (error != 0) FailCreate(name, host, error);
-  bool keep_owner = exists && geteuid() == 0;
-  return std::make_unique<PendingFile>(*this, Describe(name, host), host, temp, std::move(file),
-                                       keep_owner, info.uid, info.gid);
+  if (error != 0) FailCreate(name, target.host, error);
+  bool give_owner = have_like && geteuid() == 0;
+  return std::make_unique<PendingFile>(*this, target.name, target.path, temp, std::move(file),
+                                       give_owner, like.uid, like.gid);
 }
 
 void Files::WriteNew(std::string_view name, std::string_view bytes) {
@@ -389,7 +560,7 @@ void Files::WriteNew(std::string_view name, std::string_view bytes) {
 void Files::CopyChecked(std::string_view from, std::string_view to) {
   std::string from_host;
   std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &from_host);
-  std::unique_ptr<PendingFile> out = CreatePending(to);
+  std::unique_ptr<PendingFile> out = CreatePending(to, from);
   std::string block(kBlockSize, '\0');
   for (;;) {
     int error = 0;

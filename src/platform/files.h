@@ -122,8 +122,18 @@ class Files {
   std::unique_ptr<RecordReader> OpenRecords(std::string_view name, size_t record_size,
                                             FileSystem::Access access);
   // Starts writing `name` anew. A target that exists but may not be written (read-only, a
-  // folder) stops with runtime error 5 before anything is written.
-  std::unique_ptr<PendingFile> CreatePending(std::string_view name);
+  // folder, a FIFO or a device) stops with runtime error 5 before anything is written. Through a
+  // symbolic link the link's final target is written, and a link to nothing stops with runtime
+  // error 2. A new file takes its mode and owner from `source` (the file it is a copy of) when
+  // one is named and there.
+  std::unique_ptr<PendingFile> CreatePending(std::string_view name, std::string_view source = {});
+  // Stops with the runtime error that writing `name` anew would meet before its first byte: what
+  // CreatePending refuses, a folder that is missing (runtime error 3) or in which this process may
+  // make no file (runtime error 5). Nothing is made or changed.
+  void CheckCanCreate(std::string_view name);
+  // Stops with runtime error 5, naming what it is, when `name` is a FIFO, a device or a socket
+  // (after links are followed): such a file is never read or written.
+  void RefuseSpecialFile(std::string_view name) const;
   // Writes `bytes` as the whole new content of `name`, replacing it atomically.
   void WriteNew(std::string_view name, std::string_view bytes);
   // Copies `from` to `to` (replacing `to` atomically) and checks that the copy holds exactly the
@@ -143,8 +153,24 @@ class Files {
   [[noreturn]] static void FailShortRead(std::string_view name);
 
  private:
+  // Where a file written anew goes.
+  struct WriteTarget {
+    std::string host;  // the host path of the name
+    std::string path;  // the file replaced: `host`, or the final target of the link `host` is
+    std::string name;  // the name as reports give it
+    bool exists = false;
+    FileInfo info;  // of `path`, when it exists
+  };
+
   std::unique_ptr<ReadableFile> OpenFile(std::string_view name, FileSystem::Access access,
                                          std::string* host);
+  // Finds the entry `part` of `folder`, as written or without regard to case.
+  bool FindEntry(const std::string& folder, const std::string& part, std::string* found) const;
+  // The path that `host` ends at once its symbolic links are followed (`host` itself when it is
+  // no link); `*error` is set when a link cannot be read or the links go round.
+  std::string FinalTarget(const std::string& host, int* error) const;
+  void RefuseSpecialFile(std::string_view name, const std::string& host) const;
+  WriteTarget FindWriteTarget(std::string_view name);
 
   FileSystem& fs_;
   const Environment& env_;

@@ -81,7 +81,7 @@ void HeadlessConsole::Finish() {
 }
 
 void HeadlessConsole::ReportError(const std::string& message) {
-  WriteFully(error_fd_, message + "\n");
+  WriteFully(error_fd_, Cp437ToLogText(message) + "\n");
 }
 
 }  // namespace quorax

@@ -30,18 +30,9 @@ void ShowOnScreen(Screen& screen, const std::string& message) {
   screen.WriteLine(message);
 }
 
-// The report as it goes to standard error: the detail may hold names from the board's files, whose
-// control bytes must not reach a terminal as escape sequences.
-std::string WithoutControlBytes(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
-
 int Stop(Console& console, const std::string& program, int status, const std::string& message) {
   ShowOnScreen(console.screen(), message);
-  console.ReportError(program + ": " + WithoutControlBytes(message));
+  console.ReportError(program + ": " + message);
   console.Finish();
   return status;
 }

@@ -14,7 +14,6 @@ inline constexpr int kErrorTooManyOpenFiles = 4;
 inline constexpr int kErrorAccessDenied = 5;
 inline constexpr int kErrorDiskRead = 100;
 inline constexpr int kErrorDiskWrite = 101;
-inline constexpr int kErrorInvalidNumber = 106;
 inline constexpr int kErrorRangeCheck = 201;
 inline constexpr int kErrorHeapOverflow = 203;
 inline constexpr int kErrorFloatOverflow = 205;

@@ -331,6 +331,14 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
   keys_.push_back(valid ? UnicodeToCp437(code_point) : '?');
 }
 
+void KeyDecoder::Drop(uint8_t byte) {
+  const size_t kept = keys_.size();
+  Feed(byte);
+  keys_.resize(kept);
+}
+
+void KeyDecoder::DropPending() { state_ = State::kGround; }
+
 void KeyDecoder::Timeout() {
   if (state_ == State::kEscape) keys_.push_back(kKeyEscape);
   if (state_ == State::kUtf8) keys_.push_back('?');
@@ -430,8 +438,16 @@ void TerminalConsole::OnScreenChanged() {
 
 uint8_t TerminalConsole::ReadKey() {
   for (;;) {
-    if (std::optional<uint8_t> key = decoder_.NextKey()) return *key;
+    // Keys decoded before the notice came up were typed while the screen showed; they wait.
+    TakeSignalNotes();
+    if (!TooSmall()) {
+      if (std::optional<uint8_t> key = decoder_.NextKey()) return *key;
+    }
     Flush();
+    if (TooSmall()) {
+      DropKeysWhileTooSmall();
+      continue;
+    }
     int timeout_ms = kSignalPollMs;
     if (decoder_.Pending()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(last_byte_ + kEscapeWait -
@@ -442,18 +458,30 @@ uint8_t TerminalConsole::ReadKey() {
       }
       timeout_ms = std::min(timeout_ms, static_cast<int>(left.count()) + 1);
     }
-    pollfd ready{input_fd_, POLLIN, 0};
-    int polled = poll(&ready, 1, timeout_ms);
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled < 0) throw InputEnded();
-    if (polled == 0) continue;
     uint8_t bytes[256];
-    ssize_t got = read(input_fd_, bytes, sizeof bytes);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) throw InputEnded();  // the terminal hung up
+    ssize_t got = ReadTyped(bytes, sizeof bytes, timeout_ms);
     for (ssize_t i = 0; i < got; ++i) decoder_.Feed(bytes[i]);
-    last_byte_ = Clock::now();
   }
+}
+
+ssize_t TerminalConsole::ReadTyped(uint8_t* bytes, size_t size, int timeout_ms) {
+  pollfd ready{input_fd_, POLLIN, 0};
+  int polled = poll(&ready, 1, timeout_ms);
+  if (polled < 0 && errno == EINTR) return 0;
+  if (polled < 0) throw InputEnded();
+  if (polled == 0) return 0;
+  ssize_t got = read(input_fd_, bytes, size);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  if (got <= 0) throw InputEnded();  // the terminal hung up
+  last_byte_ = Clock::now();
+  return got;
+}
+
+void TerminalConsole::DropKeysWhileTooSmall() {
+  uint8_t bytes[256];
+  ssize_t got = ReadTyped(bytes, sizeof bytes, kSignalPollMs);
+  for (ssize_t i = 0; i < got; ++i) decoder_.Drop(bytes[i]);
+  if (decoder_.Pending() && Clock::now() - last_byte_ >= kEscapeWait) decoder_.DropPending();
 }
 
 void TerminalConsole::Finish() {
@@ -482,7 +510,7 @@ void TerminalConsole::Finish() {
 }
 
 void TerminalConsole::ReportError(const std::string& message) {
-  if (!isatty(STDERR_FILENO)) WriteFully(STDERR_FILENO, message + "\n");
+  if (!isatty(STDERR_FILENO)) WriteFully(STDERR_FILENO, Cp437ToLogText(message) + "\n");
 }
 
 }  // namespace quorax

@@ -4,6 +4,8 @@
 #ifndef QUORAX_PLATFORM_TERMINAL_CONSOLE_H_
 #define QUORAX_PLATFORM_TERMINAL_CONSOLE_H_
 
+#include <sys/types.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -56,6 +58,11 @@ class TerminalRenderer {
 class KeyDecoder {
  public:
   void Feed(uint8_t byte);
+  // Takes a byte as Feed does but drops the keys it completes: the sequences it belongs to are
+  // followed, so that the bytes after it decode as they should. Keys decoded before stay.
+  void Drop(uint8_t byte);
+  // Forgets the start of an unfinished sequence, which Timeout would settle into a key.
+  void DropPending();
   // No further byte came while one was awaited: a pending Esc becomes the Esc key, a half
   // character becomes '?', a half escape sequence is dropped.
   void Timeout();
@@ -90,17 +97,24 @@ class TerminalConsole : public Console {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
+  // The next key. None is taken while the terminal is too small to show the screen.
   uint8_t ReadKey() override;
   void Present() override;
   // Shows the final screen and leaves it on the terminal with the cursor below it, the
   // terminal as it was before.
   void Finish() override;
-  // The screen already shows the error; it is written to standard error too when that is not
-  // the terminal (a log file).
+  // The screen already shows the error; it is written to standard error too, in UTF-8, when
+  // that is not the terminal (a log file).
   void ReportError(const std::string& message) override;
 
  private:
   void OnScreenChanged();
+  // Reads what was typed into `bytes`, waiting at most `timeout_ms`: the count read, 0 when
+  // nothing came. Throws InputEnded when the terminal hung up.
+  ssize_t ReadTyped(uint8_t* bytes, size_t size, int timeout_ms);
+  // While the terminal is too small, its notice hides the screen: what is typed then is typed
+  // blind, and is dropped rather than taken by whatever entry the screen would show.
+  void DropKeysWhileTooSmall();
   // Brings the terminal up to date with the screen (or shows the too-small notice).
   void Flush();
   // Acts on what the signal handlers noted: a new window size, a continue after a stop.

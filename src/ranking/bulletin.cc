@@ -69,6 +69,15 @@ int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
   return contest_restarted ? award.contest_days + 1 : 0;
 }
 
+// The year of the plain subtitle: the year less 1900 up to 1999, as the board's DOS tools wrote
+// it, and from 2000 on its last two digits, zero-padded ("00", "26"), never "126".
+std::string BulletinYear(int year) {
+  if (year < 2000) return std::to_string(year - 1900);
+  const int digits = year % 100;
+  return std::string(1, static_cast<char>('0' + digits / 10)) +
+         static_cast<char>('0' + digits % 10);
+}
+
 // The four file lines of entry `i` of the list, drawn on screen row i + 7.
 std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& colors) {
   const std::string row = std::to_string(i + 7);
@@ -109,6 +118,15 @@ BulletinColors BuildBulletinColors(const ConfigRecord& config) {
   return colors;
 }
 
+std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const Date& today) {
+  if (ctx.state.run_mode == kModeAward) {
+    return "Userbase Rankings for the past " +
+           std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
+  }
+  return std::string(kPlainSubtitleLead) + std::to_string(today.month) + "/" +
+         std::to_string(today.day) + "/" + BulletinYear(today.year);
+}
+
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,
                               bool contest_restarted, const Date& today) {
   const bool award_variant = ctx.state.run_mode == kModeAward;
@@ -120,15 +138,8 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
   out += "\x1b[40m\x1b[2J\x1b[0;1;31m\x1b[2;1H\x1b[20C" + ctx.edition.BulletinTitle();
   out += kLineEnd;
 
-  out += "\x1b[3;1H\x1b[21C\x1b[34m";
-  if (award_variant) {
-    out += "Userbase Rankings for the past " +
-           std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
-  } else {
-    out += "Userbase Rankings as of " + std::to_string(today.month) + "/" +
-           std::to_string(today.day) + "/" + std::to_string(today.year - 1900);
-  }
-  out += "\x1b[4;1H";
+  out +=
+      "\x1b[3;1H\x1b[21C\x1b[34m" + BulletinSubtitle(ctx, contest_restarted, today) + "\x1b[4;1H";
   out += kLineEnd;
 
   out += border + FrameLine(kTopLeft, kTeeDown, kTopRight);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/state.h"
 #include "ranking/top_list.h"
@@ -31,6 +32,13 @@ BulletinColors BuildBulletinColors(const ConfigRecord& config);
 // `contest_restarted` tells that this run's countdown restarted the contest, which the award
 // subtitle's day count needs.
 void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted);
+
+// How the plain variant's subtitle begins; the date follows it.
+inline constexpr std::string_view kPlainSubtitleLead = "Userbase Rankings as of ";
+
+// The subtitle's text, without its colour and cursor moves: the award variant's day count when
+// the run mode is "/A", today's date otherwise.
+std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const Date& today);
 
 // The bytes of the bulletin, as WriteAnsiBulletin writes them.
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,

@@ -10,6 +10,7 @@
 #include "data/endian.h"
 #include "data/user_record.h"
 #include "platform/run_error.h"
+#include "ranking/ascii_bulletin.h"
 #include "ranking/bulletin.h"
 #include "ranking/contest.h"
 #include "ranking/exclusion.h"
@@ -43,7 +44,7 @@ constexpr uint16_t kNoPointsStateFlag = 2;
 void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
-  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup);
+  std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup, kTrackingFile);
   std::array<uint8_t, TrackRecord::kSize> bytes;
   while (in->Next(bytes.data())) {
     track = TrackRecord::Decode(bytes.data());
@@ -214,6 +215,8 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
 }
 
 void RunRankingPass(Context& ctx) {
+  const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
+  if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RebuildUserFiles(ctx);
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
   // a node file that fails does not keep the bulletin from being written.
@@ -228,6 +231,9 @@ void RunRankingPass(Context& ctx) {
   }
   // Written only once the data files are in place.
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  if (ascii_bulletin) {
+    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  }
   if (node_failure) throw *node_failure;
 }
 

@@ -23,7 +23,7 @@ struct RankingOutcome {
 RankingOutcome RebuildUserFiles(Context& ctx);
 
 // Rebuilds the user files, tells the nodes of callers on line whose records changed, then writes
-// the bulletin of the run's best users.
+// the bulletin of the run's best users (and, with --ascii-bulletin, its plain-text twin).
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

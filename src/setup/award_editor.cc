@@ -6,6 +6,7 @@
 
 #include "data/endian.h"
 #include "platform/entry.h"
+#include "setup/field_entries.h"
 
 namespace quorax {
 
@@ -16,7 +17,7 @@ constexpr std::string_view kAwardFile = "QUORAX.AWD";
 constexpr int kLabelColumn = 18;
 constexpr std::string_view kDaysLabel = "B. Days to Run Contest: ";
 // DaysLeft has to hold ContestDays + 1 in 8 signed bits, so a contest lasts 126 days at most.
-constexpr int8_t kRefusedContestDays = 127;
+constexpr int kLongestContest = 126;
 
 // The column where the entry of a field labelled `label` starts.
 int EntryColumn(std::string_view label) { return kLabelColumn + static_cast<int>(label.size()); }
@@ -26,20 +27,17 @@ void WriteAt(Screen& screen, int x, int y, std::string_view text) {
   screen.WriteLine(text);
 }
 
-// A number entry at window column x, row y.
-int32_t ReadIntegerAt(Console& console, int x, int y) {
-  console.screen().GotoXY(x, y);
-  return ReadInteger(console);
+// A number entry right after `label` on window row y, for a field of type `Field`.
+template <typename Field>
+Field ReadFieldAfter(Console& console, std::string_view label, int y) {
+  console.screen().GotoXY(EntryColumn(label), y);
+  return ReadIntegerField<Field>(console);
 }
 
-// The contest's length: a number whose low 8 bits are 127 is asked for again where the cursor
-// stands, without a message.
+// The contest's length, 0 (no contest) to 126 days.
 int8_t ReadContestDays(Console& console) {
   console.screen().GotoXY(EntryColumn(kDaysLabel), 5);
-  for (;;) {
-    int8_t days = static_cast<int8_t>(ReadInteger(console));
-    if (days != kRefusedContestDays) return days;
-  }
+  return static_cast<int8_t>(ReadIntegerInRange(console, 0, kLongestContest));
 }
 
 // Clears row 6 of the award screen and asks a yes-or-no question there; true for Y.
@@ -105,21 +103,15 @@ void EditAwards(Context& ctx) {
     if (choice == 'X') break;
     changed = true;
     if (choice == 'A') {
-      // The rates keep the low 8 bits, the prizes the low 16 bits of what is typed.
-      copy.credits_per_post =
-          static_cast<uint8_t>(ReadIntegerAt(console, EntryColumn(edition.per_post_label), 2));
-      copy.credits_per_point =
-          static_cast<uint8_t>(ReadIntegerAt(console, EntryColumn(edition.per_point_label), 3));
+      copy.credits_per_post = ReadFieldAfter<uint8_t>(console, edition.per_post_label, 2);
+      copy.credits_per_point = ReadFieldAfter<uint8_t>(console, edition.per_point_label, 3);
     } else if (choice == 'B') {
       copy.contest_days = ReadContestDays(console);
       if (copy.contest_days > 0) HoldContestDialogue(console, program, copy.contest_days, copy);
     } else {
-      copy.first_prize =
-          static_cast<int16_t>(ReadIntegerAt(console, EntryColumn(edition.first_place_label), 9));
-      copy.second_prize =
-          static_cast<int16_t>(ReadIntegerAt(console, EntryColumn(edition.second_place_label), 10));
-      copy.third_prize =
-          static_cast<int16_t>(ReadIntegerAt(console, EntryColumn(edition.third_place_label), 11));
+      copy.first_prize = ReadFieldAfter<int16_t>(console, edition.first_place_label, 9);
+      copy.second_prize = ReadFieldAfter<int16_t>(console, edition.second_place_label, 10);
+      copy.third_prize = ReadFieldAfter<int16_t>(console, edition.third_place_label, 11);
     }
   }
   if (!changed) return;

@@ -53,9 +53,9 @@ void ExclusionsEditor(Context& ctx, ConfigRecord& config) {
       case 'A':
         // Each level is read from its own line, typed over the number shown.
         screen.GotoXY(37, 2);
-        config.exclude_sl_above = LowByte(ReadInteger(ctx.console));
+        config.exclude_sl_above = ReadIntegerField<uint8_t>(ctx.console);
         screen.GotoXY(37, 3);
-        config.exclude_dsl_above = LowByte(ReadInteger(ctx.console));
+        config.exclude_dsl_above = ReadIntegerField<uint8_t>(ctx.console);
         break;
       case 'B':
         ToggleAccessFlags(config.exclude_access_flags,

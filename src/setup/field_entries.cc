@@ -5,27 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/entry.h"
-#include "platform/run_error.h"
-
 namespace quorax {
 
 Real48 ReadRealField(Console& console) {
-  double value = ReadReal(console);
-  std::optional<Real48> real = Real48::FromDouble(value);
-  if (!real) {
-    char word[32];
-    std::snprintf(word, sizeof word, "%.12G", value);
-    throw RunError(kErrorInvalidNumber,
-                   "\"" + std::string(word) + "\" is beyond the range of a real number (1.7E38)");
-  }
-  return *real;
-}
-
-uint8_t LowByte(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value)); }
-
-int16_t LowWord(int32_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+  double value =
+      ReadReal(console, [](double typed) { return Real48::FromDouble(typed).has_value(); });
+  return *Real48::FromDouble(value);
 }
 
 std::string FormatReal(const Real48& value) {

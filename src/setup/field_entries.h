@@ -1,23 +1,28 @@
-// Number entries of the setup editors, stored in the width of their record fields.
+// Number entries of the setup editors, within the range of their record fields.
 #ifndef QUORAX_SETUP_FIELD_ENTRIES_H_
 #define QUORAX_SETUP_FIELD_ENTRIES_H_
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "data/real48.h"
 #include "platform/console.h"
+#include "platform/entry.h"
 
 namespace quorax {
 
-// A real entry at the cursor, stored as a Real48. A number beyond the range of a Real48 stops
-// with runtime error 106, as a word that is no number does.
+// A real entry at the cursor, stored as a Real48. A number beyond the range of a Real48 (about
+// 1.7E38) is asked for again, as a word that is no number is.
 Real48 ReadRealField(Console& console);
-// The low 8 bits of a typed whole number, as a byte field keeps them (300 -> 44, -1 -> 255).
-uint8_t LowByte(int32_t value);
-// The low 16 bits of a typed whole number, as a signed 16-bit field keeps them
-// (40000 -> -25536).
-int16_t LowWord(int32_t value);
+// A whole-number entry at the cursor for a record field of type `Field`: a number outside the
+// field's range (0 to 255 for a byte, -32768 to 32767 for a signed word) is asked for again, so
+// the field never takes a value that is not the one typed.
+template <typename Field>
+Field ReadIntegerField(Console& console) {
+  return static_cast<Field>(ReadIntegerInRange(console, std::numeric_limits<Field>::min(),
+                                               std::numeric_limits<Field>::max()));
+}
 // A real shown fixed-point, rounded half away from zero to exactly two decimals, with no
 // leading blanks (500 -> "500.00", 0.125 -> "0.13").
 std::string FormatReal(const Real48& value);

@@ -88,9 +88,7 @@ void ShowOutputConfig(Screen& screen, const ConfigRecord& config) {
 // The sysop-defined string that receives the rank name: 0 (City/State) to 3. Another number is
 // asked for again where the cursor stands, without a message.
 int16_t ReadSysopStringNumber(Console& console) {
-  int32_t number = ReadInteger(console);
-  while (number < 0 || number > kLastSysopString) number = ReadInteger(console);
-  return static_cast<int16_t>(number);
+  return static_cast<int16_t>(ReadIntegerInRange(console, 0, kLastSysopString));
 }
 
 // Writes `label` and the colour `color` in that colour at window column x, row y.
@@ -115,7 +113,8 @@ void OutputConfigEditor(Context& ctx, ConfigRecord& config) {
         break;
       case 'B':
         screen.GotoXY(64, 3);
-        config.top_user_count = LowWord(ReadInteger(ctx.console));
+        // Any number the field holds is taken, and then kept at most 15.
+        config.top_user_count = ReadIntegerField<int16_t>(ctx.console);
         if (config.top_user_count > kMaxTopUsers) config.top_user_count = kMaxTopUsers;
         break;
       case 'C':
@@ -157,8 +156,7 @@ int ReadColorNumber(Context& ctx, int x, int y, int current) {
   screen.GotoXY(x, y);
   // The other brightness of the present colour, so that the digits show even on black.
   screen.SetColor(current >= 8 ? current - 8 : current + 8);
-  int32_t number = ReadInteger(ctx.console);
-  while (number < 0 || number > kLastColor) number = ReadInteger(ctx.console);
+  int32_t number = ReadIntegerInRange(ctx.console, 0, kLastColor);
   screen.GotoXY(x, y);
   screen.SetColor(kAcceptedColorColor);
   screen.WriteLine(std::to_string(number));

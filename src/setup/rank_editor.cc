@@ -10,6 +10,7 @@
 #include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "platform/entry.h"
+#include "setup/field_entries.h"
 
 namespace quorax {
 
@@ -117,10 +118,11 @@ void DrawEditRank(Screen& screen, const RankRecord& rank) {
   WriteAt(screen, 25, 13, "Your Choice: ");
 }
 
-// A number entry at window column x, row y.
-int32_t ReadIntegerAt(Console& console, int x, int y) {
+// A number entry at window column x, row y for a field of type `Field`.
+template <typename Field>
+Field ReadFieldAt(Console& console, int x, int y) {
   console.screen().GotoXY(x, y);
-  return ReadInteger(console);
+  return ReadIntegerField<Field>(console);
 }
 
 // The five lines of one rank in RANKLIST.TXT.
@@ -196,9 +198,8 @@ void EditRank(Context& ctx, uint8_t index) {
     screen.SetColor(13);
     switch (choice) {
       case 'A':
-        // Levels keep the low 8 bits of what is typed (300 is 44, -1 is 255).
-        rank.sl = static_cast<uint8_t>(ReadIntegerAt(ctx.console, 38, 2));
-        rank.dsl = static_cast<uint8_t>(ReadIntegerAt(ctx.console, 38, 3));
+        rank.sl = ReadFieldAt<uint8_t>(ctx.console, 38, 2);
+        rank.dsl = ReadFieldAt<uint8_t>(ctx.console, 38, 3);
         break;
       case 'B':
         ToggleAccessFlags(rank.access_flags,
@@ -213,7 +214,7 @@ void EditRank(Context& ctx, uint8_t index) {
         rank.name.Set(ReadText(ctx.console, kRankNameLength));
         break;
       case 'E':
-        rank.points_needed = static_cast<int16_t>(ReadIntegerAt(ctx.console, 32, 10));
+        rank.points_needed = ReadFieldAt<int16_t>(ctx.console, 32, 10);
         break;
       default:
         return;

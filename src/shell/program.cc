@@ -13,6 +13,7 @@
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_targets.h"
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
 
@@ -86,7 +87,11 @@ void RunSelectedMode(Context& ctx) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
+    // Nothing is written before these checks: a setting that would stop the run later stops it
+    // here, before the backup copy.
     CheckUserFileSize(ctx);
+    CheckTrackingFiles(ctx);
+    CheckBulletinFolder(ctx);
     BackupUserFile(ctx);
     RunRankingPass(ctx);
   }
@@ -137,6 +142,10 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "                  whose files leave it open: r1567 releases before 1996, y2k the\n"
       "                  Y2K alphas, r562 1.18a to 1.35 (found out from the files when\n"
       "                  not given)\n"
+      "  --ascii-bulletin\n"
+      "                  also write the bulletin as plain text, beside it with the\n"
+      "                  extension .ASC, for callers without ANSI; it is rewritten\n"
+      "                  only when its list changes\n"
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -147,7 +156,8 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 another run holds\n"
       "the folder; N runtime error N. The manual page: man " +
       name + "\n";
-  info.options = {{"--layout", {"r1567", "y2k", "r562"}, false}};
+  info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
+                  OptionSpec{"--ascii-bulletin", {}, true}};
   return info;
 }
 
@@ -156,6 +166,7 @@ RunOptions RunOptionsFrom(const CommandLine& line) {
   if (const CommandLineOption* layout = line.Find("--layout"); layout && layout->value) {
     options.layout = ReleaseOfOption(*layout->value);
   }
+  options.ascii_bulletin = line.Has("--ascii-bulletin");
   return options;
 }
 

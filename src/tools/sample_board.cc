@@ -1,6 +1,8 @@
 #include "tools/sample_board.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -470,6 +472,38 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   return summary;
 }
 
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The entries of `dir` that a board of ours would replace; `prefix` goes before their names.
+void AddBoardFiles(const fs::path& dir, const std::string& prefix, bool data_folder,
+                   std::vector<std::string>* found) {
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::string upper = UpperCase(name);
+    if (upper == kUserFile ||
+        (!data_folder && (upper == kRenegadeFile || upper.compare(0, 7, "QUORAX.") == 0))) {
+      found->push_back(prefix + name);
+    } else if (!data_folder && upper == kSampleDataFolder && it->is_directory(error)) {
+      AddBoardFiles(it->path(), name + "/", true, found);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> FindBoardFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  AddBoardFiles(fs::path(dir), "", false, &found);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 int ParseUserCount(const std::string& text) {
   const std::string message = "USERS must be a whole number from 0 to " +
                               std::to_string(kMaxSampleUsers) + ", not \"" + text + "\"";
@@ -488,10 +522,11 @@ ProgramInfo QxsampleInfo() {
   info.program = "qxsample";
   info.version = "qxsample " + std::string(kVersion) + "\n";
   info.usage =
-      "usage: qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode]\n"
-      "Writes a sample Renegade board into DIR (created when missing; its board files are\n"
-      "replaced): RENEGADE.DAT, DATA/USERS.DAT with USERS made-up users (default 50),\n"
-      "QUORAX.CFG, QUORAX.AWD, QUORAX.RNK and the bulletin folder MISC.\n"
+      "usage: qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]\n"
+      "Writes a sample Renegade board into DIR (created when missing): RENEGADE.DAT,\n"
+      "DATA/USERS.DAT with USERS made-up users (default 50), QUORAX.CFG, QUORAX.AWD,\n"
+      "QUORAX.RNK and the bulletin folder MISC. A DIR that already holds RENEGADE.DAT, a\n"
+      "USERS.DAT or a QUORAX file is left alone (exit status 1) unless --force is given.\n"
       "Then: cd DIR && quorax /M\n"
       "\n"
       "  --layout=r1567  the files of Renegade releases before 1996 (the default)\n"
@@ -499,9 +534,11 @@ ProgramInfo QxsampleInfo() {
       "  --layout=r562   the files of Renegade 1.18a to 1.35 (562-byte users)\n"
       "  --multinode     also MULTNODE.DAT (y2k, r562): the sysop on node 1, a ranked\n"
       "                  caller on node 2\n"
+      "  --force         replace the files of a board already in DIR\n"
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n";
-  info.options = {{"--layout", {"r1567", "y2k", "r562"}, false}, {"--multinode", {}, true}};
+  info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
+                  OptionSpec{"--multinode", {}, true}, OptionSpec{"--force", {}, true}};
   return info;
 }
 
@@ -534,6 +571,17 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
     return give(UsageError(info,
                            "--multinode needs --layout=y2k or --layout=r562: boards of "
                            "releases before 1996 keep no MULTNODE.DAT"));
+  }
+
+  // A real board is never overwritten by a slip of the folder name.
+  if (!line.Has("--force")) {
+    if (std::vector<std::string> found = FindBoardFiles(params[0]); !found.empty()) {
+      std::string list;
+      for (const std::string& name : found) list += (list.empty() ? "" : ", ") + name;
+      err << "qxsample: " << params[0] << " already holds a board (" << list
+          << "); nothing was written. Give --force to replace its files.\n";
+      return 1;
+    }
   }
 
   SampleBoardSummary summary;

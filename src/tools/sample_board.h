@@ -83,6 +83,12 @@ std::vector<RankRecord> SampleRanks();
 SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& spec);
 SampleBoardSummary WriteSampleBoard(const std::string& dir, int users);
 
+// The files of a board already in `dir` that a new board would replace, found without regard to
+// case: RENEGADE.DAT, USERS.DAT (in `dir` or its DATA folder) and any QUORAX.* file; as
+// "RENEGADE.DAT", "data/Users.dat", ..., spelt as found, sorted. Empty when there are none or
+// `dir` is no folder.
+std::vector<std::string> FindBoardFiles(const std::string& dir);
+
 // The user count of the command line: decimal digits, 0 to kMaxSampleUsers. Throws
 // SampleBoardError.
 int ParseUserCount(const std::string& text);
@@ -90,8 +96,8 @@ int ParseUserCount(const std::string& text);
 // What qxsample says of itself: its usage and its version.
 ProgramInfo QxsampleInfo();
 
-// The program: `qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode]`. Returns the exit
-// status.
+// The program: `qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]`;
+// without --force it refuses a DIR that holds a board (exit status 1). Returns the exit status.
 int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quorax

@@ -107,6 +107,8 @@ TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
       {"QUORAX.BK", 0444, "/M", 5, false},
       {"DATA", 0555, "/M", 5, false},
       {".", 0555, "/M", 5, false},
+      // The bulletin is written last, but its folder is checked before anything is written.
+      {"MISC", 0555, "/A", 5, false},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -128,21 +130,6 @@ TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
     EXPECT_EQ(Differing(DataFiles(dir), before), "") << what;
     ExpectNoTemporaryFiles(dir, what);
   }
-
-  // A bulletin folder that may not be written: the data files are in place, then the bulletin
-  // stops the program.
-  TempDir dir;
-  MakeBoard(dir);
-  std::string old_users = ReadBytes(dir.File("DATA/USERS.DAT"));
-  ASSERT_EQ(chmod(dir.File("MISC").c_str(), 0555), 0);
-  std::vector<std::string> args = prefix;
-  args.push_back("/M");
-  ProgramResult result = RunBuiltProgram(program, args, dir.path());
-  chmod(dir.File("MISC").c_str(), 0777);
-  EXPECT_EQ(result.status, 5) << result.out << result.err;
-  ExpectReported(result, 5, "bulletin folder");
-  EXPECT_EQ(ReadBytes(dir.File("DATA/USERS.RNK")), old_users);
-  ExpectNoTemporaryFiles(dir, "bulletin folder");
 }
 
 TEST(BadFilesE2eTest, DamagedFilesStopWithTheirRuntimeError) {

@@ -69,12 +69,13 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// The date of the plain subtitle for `when`: month/day/year minus 1900.
+// The date of the plain subtitle for `when`: month/day/year, the year in two digits ("26").
 std::string SubtitleDate(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         std::to_string(local.tm_year);
+  const int year = local.tm_year < 100 ? local.tm_year : local.tm_year % 100;
+  const std::string digits = (year < 10 ? "0" : "") + std::to_string(year);
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" + digits;
 }
 
 class BulletinViewTest : public ::testing::Test {

@@ -61,6 +61,13 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
   cases.push_back({"quorax", {"--version"}, 0, "credits edition, titles \"Version 2.2\"", ""});
   cases.push_back({"quorax-fp", {"--version"}, 0, "file-points edition", ""});
   cases.push_back({"quorax", {"/M", "--help"}, 0, "/A              award run", ""});
+  cases.push_back({"quorax",
+                   {"/M", "--help"},
+                   0,
+                   "--ascii-bulletin\n                  also write the bulletin as plain text",
+                   ""});
+  cases.push_back({"quorax", {"/M", "--ascii-bulletin=yes"}, 2, "", "takes no value"});
+  cases.push_back({"quorax-fp", {"--ascii-bulletin"}, 2, "", "needs /M or /A before it"});
   cases.push_back({"quorax", {"/M", "--frobnicate"}, 2, "", "usage: quorax"});
   cases.push_back({"quorax-fp", {"/A", "--bogus"}, 2, "", "usage: quorax-fp"});
   cases.push_back({"qxupd", {"QUORAX.CFG"}, 2, "", "takes no parameters"});

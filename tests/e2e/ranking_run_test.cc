@@ -1,6 +1,8 @@
 // Ranking runs of the built programs on sample boards written by qxsample.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -143,6 +145,139 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
   EXPECT_EQ(ListDir(dir.File("DATA")), std::vector<std::string>{});
   EXPECT_EQ(ListDir(dir.path()), files);
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
+}
+
+// Changes the board's QUORAX.CFG by `change`.
+template <typename Change>
+void PatchConfig(const TempDir& dir, Change change) {
+  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
+  ConfigRecord config = ConfigRecord::Decode(ByteData(cfg));
+  change(config);
+  auto patched = config.Encode();
+  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
+}
+
+// The file's modification time, to the nanosecond, and its inode.
+std::pair<std::filesystem::file_time_type, ino_t> Stamp(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return {std::filesystem::last_write_time(path), info.st_ino};
+}
+
+// The plain bulletin of the sample board of 30 users, with the date of its subtitle as MM/DD/YY.
+std::string SampleAsciiBulletin(const std::string& date) {
+  std::string golden =
+      ReadBytes((std::filesystem::path(__FILE__).parent_path() / "testdata" / "sample_board_30.asc")
+                    .string());
+  golden.replace(golden.find("MM/DD/YY"), 8, date);
+  return golden;
+}
+
+// Today's date as the plain subtitle writes it: month/day/two-digit year.
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string year = std::to_string(local.tm_year % 100);
+  if (year.size() < 2) year.insert(0, "0");
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" + year;
+}
+
+// --ascii-bulletin writes NAME.ASC beside the bulletin, and a run with the same list leaves it,
+// time and all, so that the board does not announce it as new to every caller.
+TEST(RankingRunE2eTest, TheAsciiBulletinBesideTheBulletinChangesOnlyWithTheList) {
+  TempDir dir;
+  MakeBoard(dir, 30);
+  const std::string plain = dir.File("MISC/QUORAXS.ASC");
+  ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{"QUORAXS.ANS"});
+
+  const std::string day_before = Today();
+  run = RunBuiltProgram("quorax", {"/M", "--ascii-bulletin"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string written = ReadBytes(plain);
+  if (written != SampleAsciiBulletin(day_before)) {  // unless the run crossed midnight
+    EXPECT_EQ(written, SampleAsciiBulletin(Today()));
+  }
+  EXPECT_EQ(ScreenRow(run.out, 18), std::string(24, ' ') + "Creating ASCII Bulletin");
+  auto stamp = Stamp(plain);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/M", "--ascii-bulletin"}, std::vector<std::string>{"/M"}}) {
+    run = RunBuiltProgram("quorax", args, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Stamp(plain), stamp) << "the same list rewrote the plain bulletin";
+  }
+  EXPECT_EQ(ScreenRow(RunBuiltProgram("quorax", {"/m", "--ascii-bulletin"}, dir.path()).out, 18),
+            std::string(24, ' ') + "ASCII Bulletin Unchanged");
+  EXPECT_EQ(Stamp(plain), stamp);
+
+  // The first day of the contest lists nobody: a new list, a new file.
+  run = RunBuiltProgram("quorax", {"/A", "--ascii-bulletin"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(Stamp(plain), stamp);
+  EXPECT_NE(ReadBytes(plain).find("|        Current Rank      |"), std::string::npos);
+  EXPECT_EQ(ListDir(dir.File("MISC")), (std::vector<std::string>{"QUORAXS.ANS", "QUORAXS.ASC"}));
+  ExpectNoTemporaryFiles(dir);
+}
+
+// A bulletin that is itself NAME.ASC would be overwritten by the plain text: the run stops before
+// it writes anything.
+TEST(RankingRunE2eTest, ABulletinNamedAscWithAsciiBulletinStopsBeforeTheRun) {
+  TempDir dir;
+  MakeBoard(dir, 5);
+  PatchConfig(dir, [](ConfigRecord& config) { config.bulletin_name.Set("MISC\\QUORAXS.ASC"); });
+  std::map<std::string, std::string> before = DataFiles(dir);
+  ProgramResult run = RunBuiltProgram("quorax", {"/A", "--ascii-bulletin"}, dir.path());
+  EXPECT_EQ(run.status, 5) << run.out << run.err;
+  EXPECT_NE(run.err.find("MISC\\QUORAXS.ASC: the bulletin is itself a .ASC file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(DataFiles(dir), before);
+  EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
+}
+
+// Standard error is UTF-8, as the final screen on standard output is, so that a log of both
+// (2>&1) is one encoding: names from the board's files (code page 437) and host paths (UTF-8)
+// read the same in both, and no control byte of a name reaches the log.
+TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
+  struct Case {
+    std::string what;
+    std::string renegade_path;  // code page 437, as stored
+    std::string bulletin_name;
+    std::string drive_folder;  // the last part of QUORAX_DRIVE_C, UTF-8
+    std::string logged;        // in the log, UTF-8
+    std::string shown;         // on the screen, which shows control bytes as their glyphs
+  };
+  const Case cases[] = {
+      {"a stored name", "", "MISC\\TOP\x82\x1b[2J\\QUORAXS.ANS", "c",
+       "MISC\\TOP\u00E9?[2J\\QUORAXS.ANS", "MISC\\TOP\u00E9\u2190[2J\\QUORAXS.ANS"},
+      {"a host folder", "C:\\SYSOP\x94\\", "MISC\\QUORAXS.ANS", "j\u00F6rg",
+       "/j\u00F6rg/SYSOP\u00F6/RENEGADE.DAT", "/j\u00F6rg/SYSOP\u00F6/RENEGADE.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    MakeBoard(dir, 5);
+    PatchConfig(dir, [&](ConfigRecord& config) {
+      config.renegade_path.Set(c.renegade_path);
+      config.bulletin_name.Set(c.bulletin_name);
+    });
+    ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path(), "",
+                                        {{"QUORAX_DRIVE_C", dir.File(c.drive_folder)}});
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("Runtime error 3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
+    // The screen wraps the long line at column 80.
+    std::string screen = run.out;
+    std::erase(screen, '\n');
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << run.out;
+    for (const std::string* text : {&run.err, &run.out}) {
+      EXPECT_EQ(text->find('\x1b'), std::string::npos);
+      EXPECT_EQ(text->find("\xC3\x83"), std::string::npos) << "UTF-8 encoded twice: " << *text;
+    }
+  }
 }
 
 }  // namespace

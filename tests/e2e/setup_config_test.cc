@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/tmux_session.h"
@@ -45,26 +46,27 @@ ino_t Inode(const std::string& path) {
   return info.st_ino;
 }
 
-// Every editor of the session once, every text entry over a longer old value.
+// Every editor of the session once, every text entry over a longer old value, and mistakes at
+// number entries, each asked for again where the cursor stands.
 const char kSession[] =
-    "a"                    // main menu: software configuration
-    "c2\r1.5\r250\r0.5\r"  // the four point factors
-    "d1\r-2\r"             // the two multipliers
-    "aNEW.RNK\r"           // a new rank file, created at once
-    "bC:\\BBS\\\r"         // the Renegade folder
-    "e"                    // exclusions
-    "a200\r150\r"          //   SL and DSL
-    "bab\r"                //   access flags A and B
-    "c1*\r"                //   status flags 1 and *
-    "x"                    //
-    "f"                    // output configuration
-    "a5\r1\r"              //   5 is refused, 1 taken
-    "b20\r"                //   kept at 15
-    "cC:\\BBS\\TOP.ANS\r"  //   bulletin name
-    "d1\r2\r3\r4\r5\r"     //   colours: border, rank, user, rank name, points
-    "x"                    //
-    "x"                    // save
-    "x";                   // leave the program
+    "a"                               // main menu: software configuration
+    "cabc\r2\r1.5\r250\r1e39\r0.5\r"  // the four point factors; a typo, a real too large
+    "d1\r-2\r"                        // the two multipliers
+    "aNEW.RNK\r"                      // a new rank file, created at once
+    "bC:\\BBS\\\r"                    // the Renegade folder
+    "e"                               // exclusions
+    "a300\r200\rx\r150\r"             //   SL and DSL; 300 is no byte
+    "bab\r"                           //   access flags A and B
+    "c1*\r"                           //   status flags 1 and *
+    "x"                               //
+    "f"                               // output configuration
+    "a5\r1\r"                         //   5 is refused, 1 taken
+    "b40000\r20\r"                    //   40000 is asked for again; 20 kept at 15
+    "cC:\\BBS\\TOP.ANS\r"             //   bulletin name
+    "d1\r2\r3\r4\r5\r"                //   colours: border, rank, user, rank name, points
+    "x"                               //
+    "x"                               // save
+    "x";                              // leave the program
 
 // What the session leaves in QUORAX.CFG. A shorter text keeps the old bytes after it.
 std::string SessionConfig() {
@@ -118,20 +120,17 @@ TEST(SetupConfigE2eTest, OnlyAVisitWithACommandRewritesTheConfiguration) {
             (std::vector<std::string>{"QUORAX.AWD", "QUORAX.CFG", "QUORAX.RNK"}));
 }
 
-TEST(SetupConfigE2eTest, ABadNumberOrTheEndOfInputStopsWithoutSaving) {
-  struct Case {
-    const char* keys;
-    int status;
-  } cases[] = {{"ab\\X\rcabc\r", 106}, {"ac1e39\r", 106}, {"af", 1}, {"aeA12", 1}};
-  for (const Case& c : cases) {
+// A mistake at a number entry is asked for again; only the end of the input ends the session,
+// with status 1 and nothing saved.
+TEST(SetupConfigE2eTest, TheEndOfInputStopsWithoutSavingEvenAfterARefusedNumber) {
+  for (const char* keys : {"ab\\X\rcabc\r", "ac1e39\r", "af", "aeA12", "aeA300\r", "afb40000\r"}) {
     TempDir dir;
-    auto result = RunBuiltProgram("quorax", {}, dir.path(), c.keys, {}, 20);
-    EXPECT_EQ(result.status, c.status) << c.keys << "\n" << result.out << result.err;
-    EXPECT_FALSE(result.err.empty()) << c.keys;
-    if (c.status == 106) {
-      EXPECT_NE(result.out.find("Runtime error 106"), std::string::npos) << result.out;
-    }
-    EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig()) << c.keys;
+    auto result = RunBuiltProgram("quorax", {}, dir.path(), keys, {}, 20);
+    EXPECT_EQ(result.status, 1) << keys << "\n" << result.out << result.err;
+    EXPECT_NE(result.err.find("Input ended while the program waited for a key"), std::string::npos)
+        << keys << result.err;
+    EXPECT_EQ(result.out.find("Runtime error"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), DefaultConfig()) << keys;
     EXPECT_EQ(ListDir(dir.path()),
               (std::vector<std::string>{"QUORAX.AWD", "QUORAX.CFG", "QUORAX.RNK"}));
   }
@@ -272,6 +271,66 @@ TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
                    Hex("82 00 00 00 00 00  81 00 00 00 00 40  88 00 00 00 00 7A"
                        "80 00 00 00 00 00"));
   expected.replace(136, 5, Hex("02 01 03 04 05"));
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), expected);
+}
+
+// On a real terminal: a number that does not fit its field and a word that is no number are
+// asked for again where the cursor stands, a text entry takes no more keys than its field holds,
+// and keys typed while the "enlarge the window" notice hides the screen are not taken.
+TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
+  Start();
+  if (IsSkipped() || HasFatalFailure()) return;
+  WaitFor(10, 5, "A. Modify Software Configuration", 14);
+
+  Send("c");
+  WaitFor(24, 24, "Enter your Choice (A-C,X):", 11);
+  Send("a");
+  Enter("300");
+  PaneCapture pane = WaitFor(11, 56, "300", 13);
+  Enter("abc");
+  pane = WaitFor(12, 1, "abc", 13);
+  EXPECT_EQ(pane.Text(11, 18, 41), "A. Renegade Credits Awarded Per Post: 300");
+  Enter("200");
+  Enter("7");
+  pane = WaitFor(11, 18, "A. Renegade Credits Awarded Per Post: 200 ", 10);
+  ExpectColoured(pane, 12, 18, "   Renegade Credits Awarded Per QUORAX Point: 7 ", 10);
+  EXPECT_EQ(pane.Text(13, 1, 3), "   ");  // the refused words went with the redraw
+  Send("x");
+  WaitFor(10, 5, "A. Modify Software Configuration", 14);
+
+  Send("a");
+  WaitFor(24, 24, "Enter your Choice (A-F,X):", 12);
+  Send("f");
+  WaitFor(23, 18, "Your Choice:", 9);
+  Send("c");
+  const std::string typed = "C:\\RENEGADE\\MISC\\BULLETINS\\TOPTEN\\QUORAX.ANS";  // 44
+  Send(typed);
+  pane = WaitFor(14, 36, typed.substr(0, 35), 12);
+  EXPECT_EQ(pane.Text(14, 71, 7), "       ") << "keys past the field's 35 were taken";
+  Enter("");
+  pane = WaitFor(14, 5, "C. Name of Top Users Bulletin: " + typed.substr(0, 35), 15);
+
+  session_->Resize(60, 20);
+  pane = session_->WaitFor(
+      [](const PaneCapture& p) { return p.Text(1, 1, 6) == "QUORAX" && p.Text(14, 5, 2) != "C."; },
+      milliseconds(5000));
+  EXPECT_EQ(pane.Text(1, 1, 36), "QUORAX needs a terminal of at least ");
+  Send("x");  // typed blind: it would leave the output configuration
+  std::this_thread::sleep_for(milliseconds(400));
+  session_->Resize(80, 25);
+  pane = WaitFor(23, 18, "Your Choice:", 9);
+  ExpectColoured(pane, 10, 5, "A. Sysop Defined String Number to Use ('0' for City/State):3", 15);
+
+  Send("x");
+  WaitFor(24, 24, "Enter your Choice (A-F,X):", 12);
+  Send("x");
+  WaitFor(10, 5, "A. Modify Software Configuration", 14);
+  Send("x");
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n")
+      << "the program did not end";
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("C8 07 7F 00 00 00 00 00 00 00 01"));
+  std::string expected = DefaultConfig();
+  expected.replace(99, 36, "\x23" + typed.substr(0, 35));
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), expected);
 }
 

@@ -134,20 +134,27 @@ TEST(SetupRanksAwardsE2eTest, FilePointsEditionTakesItsEntriesFiveColumnsFurther
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("05 06 7F 00 01 00 02 00 03 00 01"));
 }
 
-TEST(SetupRanksAwardsE2eTest, ABadNumberStopsWith106AndSavesNothing) {
+// A number that does not fit its field, or a typo, is asked for again: the session goes on and
+// saves what was typed at last; input that ends meanwhile saves nothing.
+TEST(SetupRanksAwardsE2eTest, AMistakenNumberIsAskedForAgainAndNothingWraps) {
   TempDir dir;
-  auto first = RunBuiltProgram("quorax", {}, dir.path(), "X");
-  if (!MainMenuIsBuilt(first.out)) GTEST_SKIP() << "the main menu is not built yet";
+  ASSERT_EQ(RunBuiltProgram("quorax", {}, dir.path(), "X").status, 0);
   std::string ranks = ReadBytes(dir.File("QUORAX.RNK"));
-  for (const char* keys : {"BA1\rE7abc\r", "CB7\rYNA1\rx\r"}) {
+  for (const char* keys : {"BA1\rE7abc\r", "BA1\rE40000\r", "CB7\rYNA1\rx\r", "CC40000\r"}) {
     SCOPED_TRACE(keys);
     auto result = RunBuiltProgram("quorax", {}, dir.path(), keys);
-    EXPECT_EQ(result.status, 106) << result.out;
-    EXPECT_NE(result.err.find("Runtime error 106"), std::string::npos) << result.err;
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(result.err.find("Runtime error"), std::string::npos) << result.err;
     EXPECT_EQ(ReadBytes(dir.File("QUORAX.RNK")), ranks);
     EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), Config('\x01'));
     EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("00 00 7F 00 00 00 00 00 00 00 01"));
   }
+  auto result = RunBuiltProgram("quorax", {}, dir.path(),
+                                "CA300\r2\rx\r3\rB200\r7\rYNC40000\r100\r-32769\r50\r25\rX"
+                                "BA1\rE40000\r7abc\r9\rA256\r20\r30\rXX\rXX");
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("02 03 08 07 64 00 32 00 19 00 00"));
+  EXPECT_EQ(ReadBytes(dir.File("QUORAX.RNK")).substr(37, 4), Hex("09 00 14 1E"));
 }
 
 // SGR foreground codes of the PC colours.
@@ -260,15 +267,17 @@ TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
   pane = WaitForText(15, 18, "Set to 0 to Disable Award Mode");
   ExpectColoured(pane, 14, 18, "B. Days to Run Contest: 7", kLightGreen);
   ExpectColoured(pane, 15, 18, "Set to 0 to Disable Award Mode", kLightGreen);
-  Send({"c", "300", "Enter", "40000", "Enter", "-", "1", "Enter"});
+  // 40000 does not fit the prize's 16 signed bits: asked for again, the -1 typed next is taken.
+  Send({"c", "300", "Enter", "40000", "Enter", "-", "1", "Enter", "7", "Enter"});
   WaitForText(18, 18, "   Renegade Credits for First Place: 300");
-  pane = WaitForText(19, 18, "   Renegade Credits for Second Place: -25536");
+  WaitForText(19, 18, "   Renegade Credits for Second Place: -1");
+  pane = WaitForText(20, 18, "   Renegade Credits for Third Place: 7");
   Send({"x"});
   WaitForText(10, 5, "A. Modify Software Configuration");
   Send({"x"});
   EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n");
 
-  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("00 00 08 07 2C 01 40 9C FF FF 01"));
+  EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("00 00 08 07 2C 01 FF FF 07 00 01"));
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), Config('\x01'));
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.RNK")),
             "\x05"

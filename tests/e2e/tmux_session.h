@@ -201,6 +201,11 @@ class TmuxSession {
   }
   std::string Capture() { return Tmux({"capture-pane", "-p", "-e", "-t", "quorax"}); }
   void SendKeys(const std::string& keys) { Tmux({"send-keys", "-t", "quorax", keys}); }
+  // Makes the window `columns` x `rows`, as a sysop dragging its corner would.
+  void Resize(int columns, int rows) {
+    Tmux({"resize-window", "-t", "quorax", "-x", std::to_string(columns), "-y",
+          std::to_string(rows)});
+  }
 
   // Captures the pane until `ready` holds for it, for at most `timeout`; returns the last capture.
   // Once it holds, the pane is captured again until it stops changing, so that a screen still

@@ -2,7 +2,8 @@
 // parsers, which are checked against the C library; then the input is typed on a scripted
 // console, entry after entry: the first key of each chooses the entry (whole number, real
 // number, text, choice key, line, the setup editors' real field) and the keys after it are typed
-// into it, until the keys run out.
+// into it, until the keys run out. No entry ends otherwise: a word that is not a number, or not
+// one in range, is asked for again.
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -75,20 +76,34 @@ void CheckCursor(const Screen& screen) {
   FUZZ_CHECK(screen.CursorRow() <= screen.WindowBottom());
 }
 
-// Types entries until the keys run out or a word is not a number.
+// Types entries until the keys run out.
 void TypeEntries(ScriptedConsole& console) {
   Screen& screen = console.screen();
   for (;;) {
     switch (console.ReadKey() % 6) {
-      case 0:
-        ReadInteger(console);
+      case 0: {
+        // A range from a key: a byte's, a signed word's, a colour's or the contest's.
+        static constexpr int32_t kRanges[][2] = {{0, 255}, {-32768, 32767}, {0, 15}, {0, 126}};
+        const int32_t* range = kRanges[console.ReadKey() % 4];
+        int32_t value = ReadIntegerInRange(console, range[0], range[1]);
+        FUZZ_CHECK(value >= range[0] && value <= range[1]);
         break;
+      }
       case 1:
         FUZZ_CHECK(std::isfinite(ReadReal(console)));
         break;
       case 2: {
         size_t length = console.ReadKey();
-        FUZZ_CHECK(ReadText(console, length).size() <= length);
+        const uint64_t scrolls = screen.scroll_count();
+        const int x = screen.WhereX();
+        const int y = screen.WhereY();
+        std::string text = ReadText(console, length);
+        FUZZ_CHECK(text.size() <= length);
+        // What the field takes is what the screen shows, where the entry began.
+        if (screen.scroll_count() == scrolls && x + text.size() <= 80 && text.size() > 0) {
+          FUZZ_CHECK(screen.TextAt(x + screen.WindowLeft() - 1, y + screen.WindowTop() - 1,
+                                   static_cast<int>(text.size())) == text);
+        }
         break;
       }
       case 3: {
@@ -122,8 +137,8 @@ int FuzzEntries(const uint8_t* data, size_t size) {
   if (size > 0 && (data[0] & 1) != 0) console.screen().SetWindow(1, 10, 80, 25);
   try {
     TypeEntries(console);
-  } catch (const RunError& error) {
-    FUZZ_CHECK(error.code() == kErrorInvalidNumber);
+  } catch (const RunError&) {
+    FUZZ_CHECK(false);  // no entry stops the program
   } catch (const InputEnded&) {
   }
   CheckCursor(console.screen());

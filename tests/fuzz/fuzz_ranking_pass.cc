@@ -85,8 +85,14 @@ class ConfinedFileSystem : public FileSystem {
   int CheckWritable(const std::string& path) override {
     return Inside(path) ? real_.CheckWritable(path) : EACCES;
   }
+  int CheckFolderWritable(const std::string& directory) override {
+    return Inside(directory) ? real_.CheckFolderWritable(directory) : EACCES;
+  }
   int Stat(const std::string& path, FileInfo* info) override {
     return Inside(path) ? real_.Stat(path, info) : EACCES;
+  }
+  int ReadLink(const std::string& path, std::string* target) override {
+    return Inside(path) ? real_.ReadLink(path, target) : EACCES;
   }
   int Chown(const std::string& path, uid_t uid, gid_t gid) override {
     return Inside(path) ? real_.Chown(path, uid, gid) : EPERM;

@@ -45,5 +45,29 @@ TEST(Cp437Test, TextTurnsIntoUtf8) {
   EXPECT_EQ(out, "A\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80");
 }
 
+TEST(Cp437Test, HostNamesTurnIntoCodePage437KeepingBytesOfNoCharacter) {
+  EXPECT_EQ(HostNameToCp437("/home/j\u00F6rg/\u2554\u4E2D/"), "/home/j\x94rg/\xC9?/");
+  // A raw code page 437 name (0x82, 0x94) and broken or overlong sequences stay as they are.
+  EXPECT_EQ(HostNameToCp437("TOP\x82\x94\xC3 \xC0\x80\xE2\x95"),
+            "TOP\x82\x94\xC3 \xC0\x80\xE2\x95");
+}
+
+TEST(Cp437Test, SevenBitStandInsKeepLettersAndBoxPieces) {
+  std::string text;
+  for (char c : std::string("Jos\x82 M\x81ller \x80\xA4 \xC9\xCD\xBB\xBA\xB3\xC4 \xE1\xF8\xFF!")) {
+    text += Cp437ToAscii(static_cast<uint8_t>(c));
+  }
+  EXPECT_EQ(text, "Jose Muller Cn +-+||- s? !");
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    EXPECT_LT(static_cast<unsigned char>(Cp437ToAscii(static_cast<uint8_t>(byte))), 0x80) << byte;
+  }
+}
+
+TEST(Cp437Test, LogTextIsUtf8WithoutControlBytes) {
+  using std::string_literals::operator""s;
+  EXPECT_EQ(Cp437ToLogText("J\x94rg \xC9\xCD\x1b[31m\x07\x7F\x00 x"s),
+            "J\u00F6rg \u2554\u2550?[31m??? x");
+}
+
 }  // namespace
 }  // namespace quorax

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "platform/run_error.h"
 
 namespace quorax {
@@ -55,7 +58,7 @@ TEST(EntryTest, NumberEntryPassesOverEmptyLinesAndDropsTheRestOfTheLine) {
   screen.SetWindow(1, 10, 80, 25);
   screen.GotoXY(37, 2);
   screen.SetColor(14);
-  EXPECT_EQ(ReadInteger(console), 200);
+  EXPECT_EQ(ReadIntegerInRange(console, INT32_MIN, INT32_MAX), 200);
   // The first empty line moved the entry to column 1 of row 3; the blank line to row 4.
   // Window row r is screen row r + 9.
   EXPECT_EQ(screen.TextAt(1, 12, 3), "   ");
@@ -71,21 +74,54 @@ TEST(EntryTest, RealEntryReadsTheFirstWord) {
   EXPECT_DOUBLE_EQ(ReadReal(console), 2.5);
 }
 
-TEST(EntryTest, AWordThatIsNoNumberStopsWithError106) {
-  for (const char* keys : {"7x\r", "abc 5\r", "$\r"}) {
-    ScriptedConsole console(keys);
-    try {
-      ReadInteger(console);
-      FAIL() << keys;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), 106) << keys;
-    }
+// A refused word is asked for again where the cursor stands after it, with no message; the
+// refused words stay on the screen, one per row, until the editor draws its screen again.
+TEST(EntryTest, AWordThatIsNoNumberOrOutOfRangeIsAskedForAgain) {
+  struct Case {
+    const char* keys;
+    int32_t lo;
+    int32_t hi;
+    int32_t value;
+    int lines_before;  // lines typed before the one taken, each ending its row
+  };
+  const Case cases[] = {
+      {"300\r-1\r255\r", 0, 255, 255, 2},
+      {"7x\rabc 5\r$\r1.5\r5\r", 0, 255, 5, 4},
+      {"40000\r-32769\r$FFFF\r-32768\r", -32768, 32767, -32768, 3},
+      {"99999999999999999999\r127\r126\r", 0, 126, 126, 2},
+      {"\r16\r\r15\r", 0, 15, 15, 3},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console(c.keys);
+    Screen& screen = console.screen();
+    screen.GotoXY(50, 1);
+    EXPECT_EQ(ReadIntegerInRange(console, c.lo, c.hi), c.value) << c.keys;
+    EXPECT_EQ(console.RemainingKeys(), "") << c.keys;
+    EXPECT_EQ(screen.WhereX(), 1) << c.keys;
+    EXPECT_EQ(screen.WhereY(), c.lines_before + 2) << c.keys;
   }
-  ScriptedConsole real(".5\r");
-  EXPECT_THROW(ReadReal(real), RunError);
+  // The refused word and the retry as the screen keeps them.
+  ScriptedConsole console("300 posts\r12\r");
+  Screen& screen = console.screen();
+  screen.GotoXY(56, 2);
+  EXPECT_EQ(ReadIntegerInRange(console, 0, 255), 12);
+  EXPECT_EQ(screen.TextAt(56, 2, 9), "300 posts");
+  EXPECT_EQ(screen.TextAt(1, 3, 3), "12 ");
 }
 
-TEST(EntryTest, TextEntryEditsWithBackspaceAndEscAndCutsToItsLength) {
+TEST(EntryTest, RealEntryAsksAgainForAWordThatIsNoNumberOrThatItsFieldRefuses) {
+  ScriptedConsole console(".5\r" + std::string(300, '9') + "\r1e39\r-7.25\r");
+  auto fits = [](double value) { return value > -1e38 && value < 1e38; };
+  EXPECT_DOUBLE_EQ(ReadReal(console, fits), -7.25);
+  EXPECT_EQ(console.RemainingKeys(), "");
+  // A typed line is at most 255 characters: the nines ran on over rows 2 to 5, the rest was not
+  // taken.
+  EXPECT_EQ(console.screen().TextAt(1, 3, 80), std::string(80, '9'));
+  EXPECT_EQ(console.screen().TextAt(1, 5, 16), std::string(15, '9') + " ");
+}
+
+// Keys past the field's length are not taken: what the screen shows is what the field gets.
+TEST(EntryTest, TextEntryEditsWithBackspaceAndEscAndTakesNoMoreThanItsLength) {
   struct Case {
     const char* keys;
     size_t length;
@@ -93,7 +129,9 @@ TEST(EntryTest, TextEntryEditsWithBackspaceAndEscAndCutsToItsLength) {
     const char* shown;  // the row as left on the screen
   };
   const Case cases[] = {
-      {"abcdef\r", 3, "abc", "abcdef"},
+      {"abcdef\r", 3, "abc", "abc   "},
+      {"abcd\bxy\r", 3, "abx", "abx "},
+      {"abcd\x1bxyzw\r", 3, "xyz", "xyz "},
       {"ab\bc\r", 13, "ac", "ac  "},
       {"abc\x1bxy\r", 13, "xy", "xy  "},
       {"\b\bz\r", 13, "z", "z"},
@@ -129,7 +167,9 @@ TEST(EntryTest, ChoiceKeyIgnoresUnlistedKeysAndFoldsLowerCase) {
 
 TEST(EntryTest, EndOfInputWhileWaitingIsReportedNotLooped) {
   ScriptedConsole console("12");
-  EXPECT_THROW(ReadInteger(console), InputEnded);
+  EXPECT_THROW(ReadIntegerInRange(console, 0, 255), InputEnded);
+  ScriptedConsole refused("300\r");
+  EXPECT_THROW(ReadIntegerInRange(refused, 0, 255), InputEnded);
   ScriptedConsole choice("zzz");
   EXPECT_THROW(ReadChoiceKey(choice, 1, 1, "AX"), InputEnded);
 }

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"
 
@@ -208,6 +211,158 @@ TEST_F(FilesTest, PendingFileIsInvisibleUntilCommitAndGoneWhenDropped) {
   pending->Write("new");
   pending->Commit();
   EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), "new");
+}
+
+// A FIFO would block an open or a read for ever and a device would never end: neither is opened,
+// and every way in stops with runtime error 5 naming what the file is.
+TEST_F(FilesTest, FifosDevicesAndSocketsAreRefusedWithoutBlocking) {
+  ASSERT_EQ(mkfifo(dir_.File("USERS.DAT").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_.File("QUORAX.RNK"));
+  struct Case {
+    const char* name;
+    FileType type;
+    const char* named;
+  };
+  for (const Case& c : {Case{"USERS.DAT", FileType::kFifo, "USERS.DAT is a FIFO, not a file"},
+                        Case{"QUORAX.RNK", FileType::kCharacterDevice,
+                             "QUORAX.RNK (a link to /dev/zero) is a "
+                             "character device, not a file"}}) {
+    FileInfo info;
+    ASSERT_EQ(fs_.Stat(c.name, &info), 0);
+    EXPECT_EQ(info.type, c.type) << c.name;
+    std::unique_ptr<ReadableFile> file;
+    EXPECT_EQ(fs_.Open(c.name, FileSystem::Access::kRead, &file), kNotARegularFile) << c.name;
+    EXPECT_EQ(fs_.Open(c.name, FileSystem::Access::kReadWrite, &file), kNotARegularFile);
+    EXPECT_EQ(fs_.CheckWritable(c.name), kNotARegularFile) << c.name;
+    const std::function<void()> ways_in[] = {
+        [&] { files_.FileExists(c.name); },
+        [&] { files_.ReadAll(c.name, FileSystem::Access::kRead); },
+        [&] { files_.WriteNew(c.name, "x"); },
+        [&] { files_.CheckCanCreate(c.name); },
+        [&] { files_.CopyChecked(c.name, "COPY.DAT"); },
+    };
+    for (const auto& way_in : ways_in) {
+      try {
+        way_in();
+        ADD_FAILURE() << c.name << " was taken for a file";
+      } catch (const RunError& error) {
+        EXPECT_EQ(error.code(), 5) << error.detail();
+        EXPECT_EQ(error.detail().find(c.named), 0u) << error.detail();
+      }
+    }
+  }
+  EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"QUORAX.RNK", "USERS.DAT", "drive-c"}));
+}
+
+// A file written anew through a link replaces the link's final target (a relative target is
+// relative to the link's folder); the temporary file is made beside that target.
+TEST_F(FilesTest, WritingThroughLinksReplacesTheirFinalTarget) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.File("real/deep"));
+  fs::create_directories(dir_.File("links"));
+  WriteBytes(dir_.File("real/deep/USERS.DAT"), "old");
+  fs::create_symlink("../real/deep/USERS.DAT", dir_.File("links/second"));
+  fs::create_symlink("links/second", dir_.File("USERS.DAT"));
+  auto pending = files_.CreatePending("users.dat");
+  EXPECT_EQ(pending->target_path(), "links/../real/deep/USERS.DAT");
+  EXPECT_EQ(pending->temp_path().find("links/../real/deep/USERS.DAT."), 0u) << pending->temp_path();
+  pending->Write("new");
+  pending->Commit();
+  EXPECT_EQ(ReadBytes(dir_.File("real/deep/USERS.DAT")), "new");
+  EXPECT_EQ(fs::read_symlink(dir_.File("USERS.DAT")), "links/second");
+  EXPECT_EQ(fs::read_symlink(dir_.File("links/second")), "../real/deep/USERS.DAT");
+  EXPECT_EQ(ListDir(dir_.File("real/deep")), std::vector<std::string>{"USERS.DAT"});
+
+  // A link to nothing is not made a file: runtime error 2 names the link and its target.
+  fs::create_symlink(dir_.File("gone/QUORAXS.ANS"), dir_.File("drive-c/QUORAXS.ANS"));
+  for (const std::function<void()>& write :
+       std::vector<std::function<void()>>{[&] { files_.WriteNew("C:\\QUORAXS.ANS", "x"); },
+                                          [&] { files_.CheckCanCreate("C:\\QUORAXS.ANS"); }}) {
+    try {
+      write();
+      ADD_FAILURE() << "a dangling link was written";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), 2);
+      EXPECT_EQ(error.detail(), "C:\\QUORAXS.ANS (host file " + dir_.File("drive-c/QUORAXS.ANS") +
+                                    ", a link to " + dir_.File("gone/QUORAXS.ANS") +
+                                    ") is a link to a file that does not exist; make " +
+                                    dir_.File("gone/QUORAXS.ANS") +
+                                    " or put the file in the link's place");
+    }
+  }
+  EXPECT_FALSE(PathExists(dir_.File("gone")));
+  // Links that go round are a path that cannot be found.
+  fs::create_symlink("LOOP.B", dir_.File("LOOP.A"));
+  fs::create_symlink("LOOP.A", dir_.File("LOOP.B"));
+  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("LOOP.A", "x"); }), 3);
+}
+
+TEST_F(FilesTest, FreshFilesTakeTheModeOfTheFileTheyCopy) {
+  mode_t old_umask = umask(027);
+  WriteBytes(dir_.File("USERS.DAT"), "private");
+  chmod(dir_.File("USERS.DAT").c_str(), 0600);
+  files_.CopyChecked("USERS.DAT", "USERS.RNK");
+  files_.WriteNew("QUORAXS.ANS", "bulletin");
+  struct stat st;
+  ASSERT_EQ(stat(dir_.File("USERS.RNK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(stat(dir_.File("QUORAXS.ANS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // 0666 less the umask
+  // A copy over an older one keeps the older one's mode, as every replacement does.
+  chmod(dir_.File("USERS.RNK").c_str(), 0660);
+  files_.CopyChecked("USERS.DAT", "USERS.RNK");
+  ASSERT_EQ(stat(dir_.File("USERS.RNK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  umask(old_umask);
+}
+
+// Stored names are code page 437; on the host their characters are UTF-8, or, on a board copied
+// from DOS as it was, the bytes themselves. The folder of a drive is a host name already.
+TEST_F(FilesTest, StoredNamesFindTheirFilesInUtf8OrAsTheirBytes) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.File("drive-c/bbs\xC3\xA9/data"));
+  fs::create_directories(dir_.File("drive-c/dos\x82"));
+  fs::create_directories(dir_.File("d\xC3\xA9p\xC3\xB4t"));
+  env_.Set("QUORAX_DRIVE_D", dir_.File("d\xC3\xA9p\xC3\xB4t"));
+  struct Case {
+    std::string name;
+    std::string host;
+  };
+  const Case cases[] = {
+      {"C:\\BBS\x82\\DATA\\", dir_.File("drive-c/bbs\xC3\xA9/data/")},
+      {"C:\\BBS\x90\\DATA\\USERS.DAT", dir_.File("drive-c/bbs\xC3\xA9/data/USERS.DAT")},
+      {"C:\\DOS\x82\\X", dir_.File("drive-c/dos\x82/X")},
+      {"C:\\NEW\x82\\X", dir_.File("drive-c/NEW\xC3\xA9/X")},
+      {"D:\\\x9A.TXT", dir_.File("d\xC3\xA9p\xC3\xB4t/\xC3\x9C.TXT")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files_.HostPath(c.name), c.host) << c.name;
+
+  // Reports give the host path in code page 437, as the screen shows every text.
+  try {
+    files_.ReadAll("C:\\BBS\x82\\DATA\\USERS.DAT", FileSystem::Access::kRead);
+    FAIL();
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.detail(), "C:\\BBS\x82\\DATA\\USERS.DAT (host file " +
+                                  HostNameToCp437(dir_.File("drive-c/")) +
+                                  "bbs\x82/data/USERS.DAT): file not found");
+  }
+}
+
+// The check before a run finds what the writer would meet, without making anything.
+TEST_F(FilesTest, CheckCanCreateFindsMissingFoldersAndRefusedTargets) {
+  WriteBytes(dir_.File("PLAIN"), "x");
+  mkdir(dir_.File("MISC").c_str(), 0755);
+  mkdir(dir_.File("MISC/QUORAXS.ANS").c_str(), 0755);
+  struct Case {
+    const char* name;
+    int code;
+  };
+  for (const Case& c :
+       {Case{"QUORAXS.ANS", 0}, Case{"C:\\QUORAXS.ANS", 0}, Case{"NOFOLDER\\QUORAXS.ANS", 3},
+        Case{"PLAIN\\QUORAXS.ANS", 3}, Case{"E:\\QUORAXS.ANS", 3}, Case{"MISC\\QUORAXS.ANS", 5}}) {
+    EXPECT_EQ(ErrorCodeOf([&] { files_.CheckCanCreate(c.name); }), c.code) << c.name;
+  }
+  EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"MISC", "PLAIN", "drive-c"}));
 }
 
 }  // namespace

@@ -103,14 +103,15 @@ TEST(HeadlessConsoleTest, FinishPrintsTheScreenOnceAndErrorsGoToTheirOwnStream) 
     HeadlessConsole console(-1, out[1], err[1]);
     console.screen().GotoXY(5, 2);
     console.screen().WriteLine("Runtime error 2: QUORAX.CFG");
-    console.ReportError("quorax: Runtime error 2: QUORAX.CFG");
+    // A name from the board's files: code page 437 becomes UTF-8, control bytes '?'.
+    console.ReportError("quorax: Runtime error 2: Ren\x82\xE1\x1b[2J.CFG");
     console.Finish();
     console.Finish();
   }
   close(out[1]);
   close(err[1]);
   EXPECT_EQ(ReadAll(out[0]), "\n    Runtime error 2: QUORAX.CFG\n");
-  EXPECT_EQ(ReadAll(err[0]), "quorax: Runtime error 2: QUORAX.CFG\n");
+  EXPECT_EQ(ReadAll(err[0]), "quorax: Runtime error 2: Ren\u00E9\u00DF?[2J.CFG\n");
   close(out[0]);
   close(err[0]);
 }

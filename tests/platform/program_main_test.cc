@@ -25,8 +25,9 @@ TEST(ProgramMainTest, ARuntimeErrorStopsWithItsNumberOnScreenAndStandardError) {
   // Below what the screen showed; the file's bytes stay as they are on the screen.
   EXPECT_EQ(console.screen().TextAt(1, 1, 15), "earlier message");
   EXPECT_EQ(console.screen().TextAt(1, 2, 32), "Runtime error 2: DATA\\USERS.DAT\x1b");
-  // No control byte of a name reaches a terminal through standard error.
-  EXPECT_EQ(console.reported, "quorax: Runtime error 2: DATA\\USERS.DAT?]0;x??[2J: file not found");
+  // Standard error gets the same text; the backends turn it into a line of the log.
+  EXPECT_EQ(console.reported,
+            "quorax: Runtime error 2: DATA\\USERS.DAT\x1b]0;x\x07\x1b[2J: file not found");
 }
 
 TEST(ProgramMainTest, EndOfInputAndOtherFailuresHaveTheirOwnStatus) {

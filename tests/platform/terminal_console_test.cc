@@ -495,8 +495,7 @@ TEST_F(TerminalConsoleTest, SmallTerminalGetsANoticeAndThePlainScreenAtTheEnd) {
   TerminalConsole console(slave_, slave_);
   console.screen().GotoXY(3, 2);
   console.screen().Write("Setup and Editing Mode Selected.");
-  Type("k");
-  console.ReadKey();
+  console.Present();
   std::string output = Output();
   EXPECT_NE(output.find("QUORAX needs a terminal of at least 80 x 25; this one is 70 x 20."),
             std::string::npos);
@@ -517,18 +516,51 @@ TEST_F(TerminalConsoleTest, ResizeRedrawsOrShowsTheNotice) {
 
   SetSize(60, 30);
   raise(SIGWINCH);
-  Type("k");
-  console.ReadKey();
+  console.Present();
   EXPECT_TRUE(Output().ends_with(TooSmallNotice(60, 30)));
 
   SetSize(100, 40);
   raise(SIGWINCH);
-  Type("k");
-  console.ReadKey();
+  console.Present();
   std::string output = Output();
   std::string redraw = output.substr(output.rfind("\x1b[2J"));
   VirtualTerminal terminal;
   terminal.Apply(redraw.substr(4));
+  ExpectShows(terminal, console.screen());
+  console.Finish();
+}
+
+// While the notice hides the screen, no key is taken: the keys typed then were typed blind and
+// are dropped, escape sequences and all. Keys decoded before the notice came up wait for it to go.
+TEST_F(TerminalConsoleTest, KeysTypedWhileTheNoticeShowsAreDroppedNotTaken) {
+  StartReading();
+  TerminalConsole console(slave_, slave_);
+  console.screen().WriteLine("Enter Choice:");
+  Type("ab");
+  EXPECT_EQ(console.ReadKey(), 'a');  // 'b' is decoded and waits
+
+  SetSize(70, 20);
+  raise(SIGWINCH);
+  std::atomic<bool> taken{false};
+  std::thread sysop([&] {
+    std::this_thread::sleep_for(milliseconds(150));  // the notice is up by now
+    Type("x\x1b[A\xC3");                             // a key, an arrow key, half a character
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_FALSE(taken) << "a key was taken while the notice showed";
+    SetSize(80, 25);
+    raise(SIGWINCH);
+    std::this_thread::sleep_for(milliseconds(150));
+    Type("y");  // typed on the screen again
+  });
+  EXPECT_EQ(console.ReadKey(), 'b');
+  taken = true;
+  EXPECT_EQ(console.ReadKey(), 'y');
+  sysop.join();
+  std::string output = Output();
+  EXPECT_NE(output.find(TooSmallNotice(70, 20)), std::string::npos);
+  // The screen is drawn whole again once the terminal is large enough.
+  VirtualTerminal terminal;
+  terminal.Apply(output.substr(output.rfind("\x1b[2J") + 4));
   ExpectShows(terminal, console.screen());
   console.Finish();
 }

@@ -155,9 +155,12 @@ TEST_F(BulletinTest, BrightColoursSetBoldAndDarkOnesClearIt) {
   EXPECT_EQ(lines[3].substr(0, 13), "\xBA\x1b[0;32mRank ");
 }
 
-TEST_F(BulletinTest, PlainSubtitleShowsTheDateWithTheYearLess1900) {
+// Before 2000 the year less 1900; from 2000 on its last two digits, so that 2001 is not "101".
+TEST_F(BulletinTest, PlainSubtitleShowsTheDateWithATwoDigitYear) {
   const std::vector<std::pair<Date, std::string>> cases = {
-      {{1997, 3, 5}, "3/5/97"}, {{2001, 3, 5}, "3/5/101"}, {{1999, 12, 31}, "12/31/99"}};
+      {{1997, 3, 5}, "3/5/97"},   {{1999, 12, 31}, "12/31/99"}, {{2000, 1, 1}, "1/1/00"},
+      {{2001, 3, 5}, "3/5/01"},   {{2026, 12, 25}, "12/25/26"}, {{2099, 7, 4}, "7/4/99"},
+      {{2100, 2, 28}, "2/28/00"}, {{1985, 10, 9}, "10/9/85"}};
   for (const auto& [date, text] : cases) {
     EXPECT_EQ(Build(0, false, date)[1],
               "\x1b[3;1H\x1b[21C\x1b[34mUserbase Rankings as of " + text + "\x1b[4;1H");

@@ -85,7 +85,13 @@ class OperationLog : public FileSystem {
     return result;
   }
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
+  int CheckFolderWritable(const std::string& directory) override {
+    return inner_.CheckFolderWritable(directory);
+  }
   int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
+  int ReadLink(const std::string& path, std::string* target) override {
+    return inner_.ReadLink(path, target);
+  }
   int Chown(const std::string& path, uid_t uid, gid_t gid) override {
     return inner_.Chown(path, uid, gid);
   }

@@ -134,7 +134,7 @@ TEST_F(AwardEditorTest, ACommandSavesEvenWithTheSameValues) {
   ExpectText(25, 15, 15, "Saving Configuration Changes");
 }
 
-TEST_F(AwardEditorTest, CommandsStoreInTheWidthOfTheirFieldsAndTheDialogueSetsTheContest) {
+TEST_F(AwardEditorTest, CommandsStoreWhatIsTypedAndTheDialogueSetsTheContest) {
   struct Case {
     std::string what;
     AwardRecord before;
@@ -143,25 +143,31 @@ TEST_F(AwardEditorTest, CommandsStoreInTheWidthOfTheirFieldsAndTheDialogueSetsTh
   };
   const AwardRecord none = AwardRecord::Defaults();  // no contest yet: 127 days left, 0 days
   const Case cases[] = {
-      {"rates keep 8 bits", none, "A300\r-1\r",
+      {"a rate outside 0 to 255 is asked for again", none, "A300\r200\r-1\r255\r",
        [](AwardRecord& a) {
-         a.credits_per_post = 44;
+         a.credits_per_post = 200;
          a.credits_per_point = 255;
+       }},
+      {"a word that is no whole number is asked for again", none, "Axyz\r7abc\r3\r1e2\r4\r",
+       [](AwardRecord& a) {
+         a.credits_per_post = 3;
+         a.credits_per_point = 4;
        }},
       {"empty lines passed over, first word taken", none, "A\r\r5 6\r$10\r",
        [](AwardRecord& a) {
          a.credits_per_post = 5;
          a.credits_per_point = 16;
        }},
-      {"prizes keep 16 bits", none, "C40000\r-1\r65536\r",
+      {"a prize outside -32768 to 32767 is asked for again", none,
+       "C40000\r-1\r65536\r32767\r-32769\r-32768\r",
        [](AwardRecord& a) {
-         a.first_prize = -25536;
-         a.second_prize = -1;
-         a.third_prize = 0;
+         a.first_prize = -1;
+         a.second_prize = 32767;
+         a.third_prize = -32768;
        }},
       {"0 days: no dialogue", Contest(10, 6), "B0\r", [](AwardRecord& a) { a.contest_days = 0; }},
-      {"200 days: -56, no dialogue", Contest(10, 6), "B200\r",
-       [](AwardRecord& a) { a.contest_days = -56; }},
+      {"200 and -1 days are asked for again; 0 holds no dialogue", Contest(10, 6), "B200\r-1\r0\r",
+       [](AwardRecord& a) { a.contest_days = 0; }},
       {"reset now", none, "B7\rYN",
        [](AwardRecord& a) {
          a.contest_days = 7;
@@ -222,10 +228,10 @@ TEST_F(AwardEditorTest, CommandsStoreInTheWidthOfTheirFieldsAndTheDialogueSetsTh
 }
 
 TEST_F(AwardEditorTest, TheScreenIsDrawnAgainFromTheWorkingCopy) {
-  RunUntilKeysEnd("C40000\r0\r0\rB200\rA300\r1\r");
-  EXPECT_EQ(Row(2), "                 A. Renegade Credits Awarded Per Post: 44");
-  EXPECT_EQ(Row(5), "                 B. Days to Run Contest: -56");
-  EXPECT_EQ(Row(9), "                    Renegade Credits for First Place: -25536");
+  RunUntilKeysEnd("C-32768\r0\r0\rB126\rYYA255\r1\r");
+  EXPECT_EQ(Row(2), "                 A. Renegade Credits Awarded Per Post: 255");
+  EXPECT_EQ(Row(5), "                 B. Days to Run Contest: 126");
+  EXPECT_EQ(Row(9), "                    Renegade Credits for First Place: -32768");
   // Nothing reaches the program's record before the editor is left.
   EXPECT_EQ(state_.award, AwardRecord::Defaults());
   EXPECT_FALSE(Saved());
@@ -242,20 +248,20 @@ TEST_F(AwardEditorTest, ContestDialogueAsksOnRowSix) {
   ExpectCursorAt(72, 6);
 }
 
-TEST_F(AwardEditorTest, AWordThatIsNoNumberStopsWith106AndSavesNothing) {
-  for (const char* keys : {"Axyz\r", "A1\r7abc\r", "B-\r", "C1\r2\r3x\r"}) {
-    SCOPED_TRACE(keys);
-    console_.AddKeys(keys);
-    Context ctx{state_, console_, files_, clock_, CreditsEdition()};
-    try {
-      EditAwards(ctx);
-      ADD_FAILURE() << "no stop";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), kErrorInvalidNumber);
-    }
-    EXPECT_FALSE(Saved());
-    EXPECT_EQ(state_.award, AwardRecord::Defaults());
-  }
+// A number that does not fit its field, or a typo, is asked for again where the cursor stands,
+// as a colour is; the entry never wraps and never ends the session.
+TEST_F(AwardEditorTest, ANumberThatDoesNotFitOrATypoIsAskedForAgainInPlace) {
+  RunUntilKeysEnd("C40000\r");
+  ExpectText(55, 9, 13, "40000");
+  ExpectCursorAt(1, 10);
+  RunUntilKeysEnd("C40000\r" + std::string(300, '9') + "\r");
+  ExpectCursorAt(1, 14);
+  RunUntilKeysEnd("C40000\r30000\r");
+  ExpectCursorAt(56, 10);  // taken: the second prize is next
+  Run("C40000\rx\r30000\r2\r1\rX");
+  EXPECT_EQ(state_.award.first_prize, 30000);
+  EXPECT_EQ(state_.award.second_prize, 2);
+  EXPECT_EQ(state_.award.third_prize, 1);
 }
 
 TEST_F(AwardEditorTest, AFailedSaveKeepsTheOldFileWholeAndTheProgramsRecord) {

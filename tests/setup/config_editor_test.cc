@@ -147,7 +147,14 @@ TEST_F(SoftwareConfigEditorTest, TextEntriesKeepTheirFieldLengths) {
   // Lower-case choices act as capitals; digits and Enter at the choice do nothing.
   Keys("7\r b\r");
   Check([&] { EXPECT_EQ(RowFrom(18, 2), "B. Location of Renegade.DAT file:"); });
-  Keys("B/srv/bbs/renegade/data/with/a/long/name/\r");
+  Keys("B/srv/bbs/renegade/data/with/a/long/name/");
+  Check([&] {
+    // The field holds 35 characters; the keys after them were not taken.
+    EXPECT_EQ(RowFrom(52, 2), "/srv/bbs/renegade/data/with/a");
+    EXPECT_EQ(RowFrom(1, 3), "/long/");
+    EXPECT_EQ(Cursor(), std::make_pair(7, 3));
+  });
+  Keys("\r");
   Check([&] {
     // Shown after its label, going on at the start of the next row past the window's edge.
     EXPECT_EQ(RowFrom(18, 2), "B. Location of Renegade.DAT file: /srv/bbs/renegade/data/with/a");
@@ -203,20 +210,22 @@ TEST_F(SoftwareConfigEditorTest, AnEmptyRankFileNameIsRefused) {
   EXPECT_EQ(state_.rank_table[1].points_needed, 77);
 }
 
-TEST_F(SoftwareConfigEditorTest, BadNumbersStopWithError106AndSaveNothing) {
-  for (const char* keys : {"Babc\rC1\rabc\r", "C1e39\r", "D0\r-9e99\r"}) {
-    ConfigRecord before = state_.config;
-    Keys(keys);
-    try {
-      Edit();
-      ADD_FAILURE() << keys << " did not stop";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), 106) << keys;
-      EXPECT_FALSE(error.detail().empty());
-    }
-    EXPECT_FALSE(ConfigSaved()) << keys;
-    EXPECT_EQ(state_.config, before) << keys;
-  }
+// A typo, or a number beyond the six-byte real's range (about 1.7E38), is asked for again where
+// the cursor stands; the session goes on and nothing is lost.
+TEST_F(SoftwareConfigEditorTest, ARealThatIsNoNumberOrBeyondItsFieldIsAskedForAgain) {
+  Keys("C1e39\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(1, 6)); });
+  Keys("abc\r-9e99\r" + std::string(300, '9') + "\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(1, 12)); });
+  Keys("2\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(55, 5)); });
+  Keys("3\r4\r5\rD1.7e38\r-1.7e38\rX");
+  EXPECT_TRUE(Edit());
+  ConfigRecord saved = SavedConfig();
+  EXPECT_EQ(saved.points_per_post, Real(2));
+  EXPECT_EQ(saved.points_per_call, Real(5));
+  EXPECT_EQ(saved.call_post_multiplier, Real(1.7e38));
+  EXPECT_EQ(saved.xfer_ratio_multiplier, Real(-1.7e38));
 }
 
 TEST_F(SoftwareConfigEditorTest, AFailedSaveNeverLeavesAHalfWrittenFile) {

@@ -87,29 +87,38 @@ TEST_F(ExclusionsEditorTest, AnEmptyLineAtTheSlEntryWaitsAtColumnOneOfTheNextRow
   EXPECT_EQ(config_.exclude_dsl_above, 8);
 }
 
-TEST_F(ExclusionsEditorTest, LevelsKeepTheLowEightBits) {
+// A level is a byte: what does not fit, or is no whole number, is asked for again where the
+// cursor stands, and the level keeps its old value until a number from 0 to 255 is typed.
+TEST_F(ExclusionsEditorTest, ALevelThatIsNoByteIsAskedForAgainInPlace) {
   struct Case {
     const char* typed;
     uint8_t stored;
-  } cases[] = {{"300", 44}, {"-1", 255}, {"255", 255}, {"256", 0}, {"$1FF", 255}, {"0", 0}};
+  } cases[] = {{"255", 255},
+               {"$FF", 255},
+               {"0", 0},
+               {"300\r-1\r44", 44},
+               {"256\rabc\r2.5\r4294967296\r9", 9}};
   for (const Case& c : cases) {
-    Keys("A" + std::string(c.typed) + "\r" + c.typed + "\rX");
+    SCOPED_TRACE(c.typed);
+    Keys("A" + std::string(c.typed) + "\r");
+    Check([&] { EXPECT_EQ(Cursor(), std::make_pair(37, 3)); });
+    Keys(std::string(c.typed) + "\r");
+    Check([&] { EXPECT_EQ(Cursor(), std::make_pair(38, 9)); });
+    Keys("X");
     EXPECT_TRUE(Edit());
-    EXPECT_EQ(config_.exclude_sl_above, c.stored) << c.typed;
-    EXPECT_EQ(config_.exclude_dsl_above, c.stored) << c.typed;
+    EXPECT_EQ(config_.exclude_sl_above, c.stored);
+    EXPECT_EQ(config_.exclude_dsl_above, c.stored);
   }
-}
-
-TEST_F(ExclusionsEditorTest, AWordThatIsNoWholeNumberStops) {
-  for (const char* keys : {"Aabc\r", "A1\r2.5\r", "A4294967296\r"}) {
-    Keys(keys);
-    try {
-      Edit();
-      ADD_FAILURE() << keys;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), 106) << keys;
-    }
-  }
+  config_.exclude_sl_above = 250;
+  Keys("A300\r");
+  Check([&] {
+    EXPECT_EQ(Cursor(), std::make_pair(1, 3));
+    EXPECT_EQ(config_.exclude_sl_above, 250);
+  });
+  Keys("oops\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(1, 4)); });
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(config_.exclude_sl_above, 250);
 }
 
 TEST_F(ExclusionsEditorTest, AccessFlagsToggleAndTheScreenShowsThem) {

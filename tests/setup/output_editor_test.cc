@@ -96,8 +96,8 @@ TEST_F(OutputConfigEditorTest, TopUserCountIsKeptAtMostFifteen) {
   struct Case {
     const char* typed;
     int16_t stored;
-  } cases[] = {{"20", 15}, {"15", 15},    {"3", 3},         {"0", 0},
-               {"-4", -4}, {"70000", 15}, {"40000", -25536}};
+  } cases[] = {{"20", 15}, {"15", 15},    {"3", 3},          {"0", 0},
+               {"-4", -4}, {"32767", 15}, {"-32768", -32768}};
   for (const Case& c : cases) {
     Keys("B" + std::string(c.typed) + " more\rX");
     EXPECT_TRUE(Edit());
@@ -108,24 +108,46 @@ TEST_F(OutputConfigEditorTest, TopUserCountIsKeptAtMostFifteen) {
   EXPECT_EQ(RowFrom(5, 3), "B. Number of Users (Max 15) to list in Top Users Bulletin: 15");
 }
 
-TEST_F(OutputConfigEditorTest, BulletinNameKeepsThirtyFiveCharacters) {
-  Keys("c\r");
-  Check([&] { EXPECT_EQ(config_.bulletin_name.str(), ""); });
-  Keys("C" + std::string("D:\\BBS\\BULLETINS\\TOPUSERS\\QUORAX.ANS1234") + "\rX");
+// The count is a signed 16-bit field: a number beyond it is asked for again, as a typo is, before
+// anything above 15 becomes 15.
+TEST_F(OutputConfigEditorTest, ATopUserCountBeyondSixteenBitsOrATypoIsAskedForAgain) {
+  config_.top_user_count = 7;
+  Keys("B40000\r");
+  Check([&] {
+    EXPECT_EQ(Cursor(), std::make_pair(1, 4));
+    EXPECT_EQ(config_.top_user_count, 7);
+  });
+  Keys("1.5\r-32769\rten\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(1, 7)); });
+  Keys("12\rX");
   EXPECT_TRUE(Edit());
-  EXPECT_EQ(config_.bulletin_name.str(), "D:\\BBS\\BULLETINS\\TOPUSERS\\QUORAX.AN");
+  EXPECT_EQ(config_.top_user_count, 12);
 }
 
-TEST_F(OutputConfigEditorTest, WordsThatAreNoWholeNumbersStop) {
-  for (const char* keys : {"Athree\r", "B1.5\r", "D1\rx\r"}) {
-    Keys(keys);
-    try {
-      Edit();
-      ADD_FAILURE() << keys;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), 106) << keys;
-    }
-  }
+// The field holds 35 characters, and the entry takes no more: the screen shows what is stored.
+TEST_F(OutputConfigEditorTest, BulletinNameTakesNoMoreThanThirtyFiveCharacters) {
+  Keys("c\r");
+  Check([&] { EXPECT_EQ(config_.bulletin_name.str(), ""); });
+  Keys("C" + std::string("D:\\BBS\\BULLETINS\\TOPUSERS\\QUORAX.ANS1234"));
+  Check([&] {
+    EXPECT_EQ(RowFrom(36, 5), "D:\\BBS\\BULLETINS\\TOPUSERS\\QUORAX.AN");
+    EXPECT_EQ(Cursor(), std::make_pair(71, 5));
+  });
+  Keys("\b\bMY.ANS\rX");
+  EXPECT_TRUE(Edit());
+  EXPECT_EQ(config_.bulletin_name.str(), "D:\\BBS\\BULLETINS\\TOPUSERS\\QUORAX.MY");
+}
+
+TEST_F(OutputConfigEditorTest, WordsThatAreNoWholeNumbersAreAskedForAgain) {
+  Keys("Athree\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(1, 2)); });
+  Keys("1\rD1x\r");
+  Check([&] { EXPECT_EQ(Cursor(), std::make_pair(1, 14)); });
+  Keys("7\r2\r3\r4\r5\rX");
+  EXPECT_TRUE(Edit());
+  EXPECT_EQ(config_.sysop_string_number, 1);
+  EXPECT_EQ(config_.border_color, 7);
+  EXPECT_EQ(config_.points_color, 5);
 }
 
 TEST_F(OutputConfigEditorTest, ColourDialogueShowsEachLabelInItsColour) {

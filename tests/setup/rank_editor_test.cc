@@ -255,7 +255,7 @@ TEST_F(RankEditorTest, FlagDialogueAsksAndReportsOnRow14) {
   ExpectText(34, 5, 12, "AB");
 }
 
-TEST_F(RankEditorTest, EditsStoreInTheWidthOfTheirFields) {
+TEST_F(RankEditorTest, EditsStoreWhatIsTyped) {
   std::string long_name(40, 'n');
   long_name.replace(30, 10, "0123456789");
   struct Case {
@@ -268,7 +268,7 @@ TEST_F(RankEditorTest, EditsStoreInTheWidthOfTheirFields) {
     return rank;
   };
   const Case cases[] = {
-      {"A300\r-1\r", with([](RankRecord& r) {
+      {"A300\r44\r-1\r255\r", with([](RankRecord& r) {
          r.sl = 44;
          r.dsl = 255;
        })},
@@ -277,7 +277,7 @@ TEST_F(RankEditorTest, EditsStoreInTheWidthOfTheirFields) {
          r.dsl = 31;
        })},
       {"E-5\r", with([](RankRecord& r) { r.points_needed = -5; })},
-      {"E40000\r", with([](RankRecord& r) { r.points_needed = -25536; })},
+      {"E40000\r-32769\r32767\r", with([](RankRecord& r) { r.points_needed = 32767; })},
       {"D" + long_name + "\r", with([&](RankRecord& r) { r.name.Set(long_name.substr(0, 36)); })},
       {"D\r", with([](RankRecord& r) { r.name.Set(""); })},
       {"BaZz\r", with([](RankRecord& r) { r.access_flags.Add('A'); })},
@@ -300,24 +300,38 @@ TEST_F(RankEditorTest, EditsStoreInTheWidthOfTheirFields) {
   }
   // The screen drawn after a command shows the stored value.
   SetRanks({Rank("Guest", 10, 20, 30)});
-  RunUntilKeysEnd("A300\r-1\r", [](Context& ctx) { EditRank(ctx, 1); });
+  RunUntilKeysEnd("A300\r44\r-1\r255\r", [](Context& ctx) { EditRank(ctx, 1); });
   EXPECT_EQ(Row(2), "    A. Users with this rank have SL: 44");
   EXPECT_EQ(Row(3), "                                DSL: 255");
 }
 
-TEST_F(RankEditorTest, AWordThatIsNoNumberStopsWith106) {
-  for (const char* keys : {"E7abc\r", "Ax\r", "A1\r--\r"}) {
-    SCOPED_TRACE(keys);
+// A level or points that do not fit the field, or a typo, are asked for again where the cursor
+// stands; the rank keeps its old value meanwhile.
+TEST_F(RankEditorTest, ANumberThatDoesNotFitOrATypoIsAskedForAgainInPlace) {
+  struct Case {
+    std::string keys;
+    int x;  // where the entry waits then
+    int y;
+  };
+  const Case cases[] = {
+      {"A300\r", 1, 3},    {"A256\r7\r", 38, 3},    {"A1\r-1\r", 1, 4},         {"E7abc\r", 1, 11},
+      {"E40000\r", 1, 11}, {"E--\r\r1.5\r", 1, 13}, {"Ax\r$100\r$FF\r", 38, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
     SetRanks({Rank("Guest", 10, 20, 30)});
-    console_.AddKeys(keys);
-    Context context = ctx();
-    try {
-      EditRank(context, 1);
-      ADD_FAILURE() << "no stop";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), kErrorInvalidNumber);
-    }
+    RunUntilKeysEnd(c.keys, [](Context& ctx) { EditRank(ctx, 1); });
+    ExpectCursorAt(c.x, c.y);
+    EXPECT_EQ(state_.rank_table[1].points_needed, 10);
+    EXPECT_EQ(state_.rank_table[1].dsl, 30);
   }
+  SetRanks({Rank("Guest", 10, 20, 30)});
+  console_.AddKeys("E7abc\r40000\r12\rA300\r$FF\r0\rX");
+  Context context = ctx();
+  EditRank(context, 1);
+  EXPECT_EQ(state_.rank_table[1].points_needed, 12);
+  EXPECT_EQ(state_.rank_table[1].sl, 255);
+  EXPECT_EQ(state_.rank_table[1].dsl, 0);
 }
 
 TEST_F(RankEditorTest, ZeroPointsDeletesARankWhenTheListSorts) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/endian.h"
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
@@ -457,22 +458,25 @@ TEST_F(BadFilesTest, FoldersInPlaceOfFiles) {
     ExpectSoundEnd(outcome, before, what);
   }
 
-  // A folder in place of the bulletin: the data files are in place when its creation fails.
+  // A folder in place of the bulletin stops the run before anything is written.
   WriteBoard(GoodBoard());
   ASSERT_EQ(mkdir(dir_.File("QUORAXS.ANS").c_str(), 0755), 0);
+  std::map<std::string, std::string> before = DataFiles();
   Outcome outcome = Run({"/M"});
   EXPECT_EQ(outcome.code, kErrorAccessDenied) << outcome.detail;
-  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), GoodBoard()["USERS.DAT"]);
-  EXPECT_NE(ReadBytes(dir_.File("USERS.DAT")), GoodBoard()["USERS.DAT"]);
+  EXPECT_NE(outcome.detail.find("QUORAXS.ANS"), std::string::npos) << outcome.detail;
+  EXPECT_EQ(Differing(DataFiles(), before), "");
+  EXPECT_FALSE(PathExists(dir_.File("USERS.RNK")));
   ExpectNoTemporaryFiles("bulletin folder");
 }
 
-// The host name of a DOS name part written into the settings: a backslash is a folder separator.
+// The host name of a DOS name part written into the settings: a backslash is a folder separator,
+// and the code page 437 characters are spelt in UTF-8.
 std::string HostPart(std::string part) {
   for (char& c : part) {
     if (c == '\\') c = '/';
   }
-  return part;
+  return Cp437NameToUtf8(part);
 }
 
 TEST_F(BadFilesTest, NamesHoldingEveryByteValue) {
@@ -539,8 +543,8 @@ TEST_F(BadFilesTest, NamesOfOneByteRepeatedToTheFullCapacity) {
       continue;
     }
     ASSERT_EQ(outcome.code, 0) << what << ": " << outcome.detail;
-    EXPECT_EQ(ReadBytes(dir_.File(std::string(13, c))).size(), kRankSize) << what;
-    EXPECT_TRUE(PathExists(dir_.File(std::string(35, c)))) << what;
+    EXPECT_EQ(ReadBytes(dir_.File(HostPart(std::string(13, c)))).size(), kRankSize) << what;
+    EXPECT_TRUE(PathExists(dir_.File(HostPart(std::string(35, c))))) << what;
     ExpectNoTemporaryFiles(what);
   }
 }

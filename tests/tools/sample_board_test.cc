@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -163,11 +164,54 @@ TEST(SampleBoardTest, RewritesAnExistingBoardAndTakesRecordZeroAlone) {
   TempDir dir;
   WriteSampleBoard(dir.path(), 80);
   WriteBytes(dir.File("QUORAX.CFG"), "edited");
-  MainResult result = RunMain({dir.path(), "0"});
+  MainResult result = RunMain({dir.path(), "0", "--force"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadBytes(dir.File("DATA/USERS.DAT")), std::string(1567, '\0'));
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")).size(), 141u);
   EXPECT_EQ(ListDir(dir.File("DATA")), std::vector<std::string>{"USERS.DAT"});
+}
+
+// Any one file of a board, in any case, keeps qxsample off the folder unless --force is given.
+TEST(SampleBoardTest, AFolderHoldingABoardIsLeftAloneWithoutForce) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"RENEGADE.DAT"}, "RENEGADE.DAT"},
+      {{"renegade.dat"}, "renegade.dat"},
+      {{"Users.Dat"}, "Users.Dat"},
+      {{"data/users.DAT"}, "data/users.DAT"},
+      {{"QUORAX.CFG"}, "QUORAX.CFG"},
+      {{"quorax.usr"}, "quorax.usr"},
+      {{"Quorax.Bk", "NOTES.TXT"}, "Quorax.Bk"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const std::string& file : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(dir.File(file)).parent_path());
+      WriteBytes(dir.File(file), "the sysop's own");
+    }
+    std::vector<std::string> before = ListDir(dir.path());
+    MainResult refused = RunMain({dir.path(), "5"});
+    EXPECT_EQ(refused.status, 1) << c.named;
+    EXPECT_NE(refused.err.find(c.named), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_EQ(ListDir(dir.path()), before) << c.named;
+    EXPECT_EQ(ReadBytes(dir.File(c.files[0])), "the sysop's own") << c.named;
+
+    MainResult forced = RunMain({dir.path(), "5", "--force"});
+    EXPECT_EQ(forced.status, 0) << c.named << forced.err;
+    EXPECT_EQ(ReadUsers(dir.File("DATA/USERS.DAT")).size(), 6u) << c.named;
+  }
+  // Other files, and names that only begin like a board's, are no board.
+  TempDir dir;
+  for (const char* file : {"README", "USERS.DAT.OLD", "QUORAXS.ANS", "MISC/USERS.DAT"}) {
+    std::filesystem::create_directories(std::filesystem::path(dir.File(file)).parent_path());
+    WriteBytes(dir.File(file), "x");
+  }
+  EXPECT_EQ(RunMain({dir.path(), "5"}).status, 0);
 }
 
 TEST(SampleBoardTest, BadArgumentsAndUnwritableFoldersFailClearly) {
