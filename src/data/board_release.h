@@ -15,7 +15,7 @@ namespace quorax {
 
 // The sizes of RENEGADE.DAT: the record of releases before 1996, and from 11323 bytes on those
 // of later releases (all others there are unknown).
-inline constexpr int64_t kDescribedGeneralSize = 9471;
+inline constexpr int64_t kEarlyGeneralSize = 9471;
 inline constexpr int64_t kFirstLaterGeneralSize = 11323;
 inline constexpr int64_t kLargestKnownGeneralSize = 11473;
 

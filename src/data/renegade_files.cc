@@ -48,7 +48,7 @@ Release ReleaseOfBoard(Context& ctx, const std::string& name, int64_t size) {
     }
     return *forced;
   }
-  if (size < kDescribedGeneralSize) Files::FailShortRead(who);
+  if (size < kEarlyGeneralSize) Files::FailShortRead(who);
   std::optional<Release> release = ReleaseOfGeneralSize(size);
   if (!release) {
     Refuse(who + " is " + Bytes(size) +
@@ -123,7 +123,7 @@ void CheckFirstUser(Context& ctx, const BoardLayout& board, const std::string& d
 }
 
 void ShowRelease(Screen& screen, const BoardLayout& board) {
-  if (board.release == Release::kR1567) return;  // the described screens stay as they are
+  if (board.release == Release::kR1567) return;  // those screens stay as they always were
   screen.GotoXY(kReleaseColumn, kReleaseRow);
   screen.SetColor(kReleaseColor);
   screen.WriteLine("Files of " + std::string(board.description) + " (" +

@@ -48,8 +48,8 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
   // Awards are paid only for what this user gained since the tracking record was written for the
   // same user; a record that followed someone else pays nothing.
   if (user.UserName() == track.user_name.str()) {
-    // The tracking record keeps the low 16 bits of the posts. The boards of later releases
-    // take the gain from them as a 16-bit difference; the described layout as it always did.
+    // The tracking record keeps the low 16 bits of the posts. On the boards of later releases
+    // the gain is taken from them as a 16-bit difference; the 1567-byte records as always.
     int32_t post_gain = user.layout().release == Release::kR1567
                             ? user.Posts() - track.last_posts
                             : PostGain(user.Posts(), track.last_posts);

@@ -267,7 +267,7 @@ TEST(SampleBoardTest, BoardsOfLaterReleasesAndTheirNodeFiles) {
       {"y2k", 9473, 0, 512, 437, "MULT/MULTNODE.DAT", 198, 98},
       {"r562", 11473, 275, 562, 502, "DATA/MULTNODE.DAT", 228, 128},
   };
-  const std::vector<UserRecord> described = [] {
+  const std::vector<UserRecord> early = [] {
     TempDir dir;
     WriteSampleBoard(dir.path(), 20);
     return ReadUsers(dir.File("DATA/USERS.DAT"));
@@ -284,8 +284,8 @@ TEST(SampleBoardTest, BoardsOfLaterReleasesAndTheirNodeFiles) {
     ASSERT_EQ(users.size(), 21 * c.record) << c.option;
     for (size_t k = 1; k <= 20; ++k) {
       const uint8_t* record = ByteData(users) + k * c.record;
-      EXPECT_EQ(std::string(CharView(record + 1, record[0])), described[k].UserName()) << k;
-      EXPECT_EQ(LoadU16(record + c.posts), described[k].Posts()) << k;
+      EXPECT_EQ(std::string(CharView(record + 1, record[0])), early[k].UserName()) << k;
+      EXPECT_EQ(LoadU16(record + c.posts), early[k].Posts()) << k;
     }
     std::string nodes = ReadBytes(dir.File(c.node_file));
     ASSERT_EQ(nodes.size(), 4 * c.node_size) << c.option;
