@@ -13,8 +13,10 @@
 #   F3  bench/durable_copy_floor.c: USERS.DAT read once in 256 KiB blocks, each block written to
 #       two files, both synced, one renamed over USERS.DAT: the least a durable run must do.
 #
-# Environment: BENCH_SIZES (user counts, default "100000 10000"), BENCH_QXSAMPLE_ARGS (more
-# arguments of qxsample, such as a layout), BENCH_BUILD (build folder, default build-bench in the
+# Environment: BENCH_SIZES (user counts, default "100000 10000"), BENCH_R562_SIZES (user counts
+# of boards of Renegade 1.18a to 1.35, 562-byte user records, run after those; default "100000",
+# "" for none), BENCH_QXSAMPLE_ARGS (more arguments of qxsample for the first ones, such as a
+# layout), BENCH_BUILD (build folder, default build-bench in the
 # repository), BENCH_QUORAX (the quorax to time instead of the built one, to compare two builds
 # with the same floors), TMPDIR (where the boards are made; removed at the end unless
 # BENCH_KEEP=1).
@@ -26,6 +28,7 @@ rounds=${1:-9}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$repo/build-bench}
 sizes=${BENCH_SIZES:-"100000 10000"}
+r562_sizes=${BENCH_R562_SIZES-100000}
 
 need=()
 [ -x /usr/bin/time ] || need+=(time)
@@ -85,9 +88,9 @@ time_f3() {
 }
 
 bench_board() {
-  local users=$1 board=$work/board-$1
+  local users=$1 board=$work/board-$1 args=$2
   # shellcheck disable=SC2086
-  "$build/bin/qxsample" "$board" "$users" ${BENCH_QXSAMPLE_ARGS:-} >/dev/null
+  "$build/bin/qxsample" "$board" "$users" $args >/dev/null
   (
     cd "$board"
     # Warm-up: the page cache holds the board, and the tracking files of a first run exist, as on
@@ -98,7 +101,8 @@ bench_board() {
     for ((i = 1; i <= rounds; i++)); do
       echo "$(time_ranking) $(time_f2) $(time_f3)"
     done
-  ) | awk -v users="$users" -v size="$(stat -c %s "$board/DATA/USERS.DAT")" -v rounds="$rounds" '
+  ) | awk -v users="$users" -v size="$(stat -c %s "$board/DATA/USERS.DAT")" -v rounds="$rounds" \
+    -v args="$args" '
     function sort(a, n,   i, j, t) {
       for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
         t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
@@ -115,7 +119,8 @@ bench_board() {
       if ($2 > peak) peak = $2
     }
     END {
-      printf "%d users, USERS.DAT %d bytes, %d rounds after a warm-up\n", users, size, rounds
+      printf "%d users%s, USERS.DAT %d bytes, %d rounds after a warm-up\n", users,
+        args == "" ? "" : " (" args ")", size, rounds
       printf "  %-18s %9s %8s %8s\n", "", "median", "min", "max"
       row("quorax /M", run, NR, " s", "")
       row("F2 2 x cp + sync", f2, NR, " s", "")
@@ -127,4 +132,5 @@ bench_board() {
   rm -rf "$board"
 }
 
-for users in $sizes; do bench_board "$users"; done
+for users in $sizes; do bench_board "$users" "${BENCH_QXSAMPLE_ARGS:-}"; done
+for users in $r562_sizes; do bench_board "$users" --layout=r562; done

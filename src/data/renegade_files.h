@@ -1,4 +1,5 @@
-// Renegade's RENEGADE.DAT (for the data folder) and the backup of USERS.DAT.
+// Renegade's RENEGADE.DAT (for the release of the board and its data folder), the size check of
+// USERS.DAT and its backup.
 #ifndef QUORAX_DATA_RENEGADE_FILES_H_
 #define QUORAX_DATA_RENEGADE_FILES_H_
 
@@ -6,8 +7,15 @@
 
 namespace quorax {
 
-// Reads RENEGADE.DAT from the configured Renegade folder and sets the data path.
+// Reads RENEGADE.DAT from the configured Renegade folder and finds out which release's files the
+// board holds (its size, or --layout; a data path where that release keeps it; a first user of
+// that release where USERS.DAT's size leaves it open), then sets the release, the data path and
+// the node file. A board QUORAX cannot read stops with runtime error 100 before anything is
+// touched; on boards of later releases the screen names the release on row 9.
 void ReadDataPath(Context& ctx);
+// Stops with runtime error 100 when the data folder's USERS.DAT is not a whole number of the
+// release's user records, at least one, before anything is touched.
+void CheckUserFileSize(Context& ctx);
 // Copies the data folder's USERS.DAT to USERS.RNK, checked byte for byte, and keeps the identity
 // of the USERS.DAT copied in the state. FileChanged when USERS.DAT was written during the copy.
 void BackupUserFile(Context& ctx);

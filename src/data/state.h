@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/award_record.h"
+#include "data/board_layout.h"
 #include "data/config_record.h"
 #include "data/edition.h"
 #include "data/rank_table.h"
@@ -24,6 +25,8 @@ inline constexpr std::string_view kModeStop = "E";
 
 // What the options of the command line ask of a ranking run (given after /M or /A).
 struct RunOptions {
+  // --layout: the release whose files the board holds, when the files leave it open.
+  std::optional<Release> layout;
   bool ascii_bulletin = false;  // --ascii-bulletin: a plain-text .ASC beside the bulletin
 };
 
@@ -35,6 +38,13 @@ struct State {
   AwardRecord award;
   RankTable rank_table;
   std::string data_path;
+  // The release of the board's files, found out before a ranking run writes anything.
+  Release release = Release::kR1567;
+  // MULTNODE.DAT of a multinode board, as a DOS name; empty when the release keeps none.
+  std::string node_file;
+
+  const BoardLayout& board() const { return BoardLayoutOf(release); }
+  const UserLayout& users() const { return board().users; }
   // The USERS.DAT that the backup copy USERS.RNK was taken from, once it was: the commit
   // replaces USERS.DAT only while it is still that file.
   std::optional<FileIdentity> user_file_copy;

@@ -210,6 +210,14 @@ int RealFileSystem::CreateNew(const std::string& path, mode_t mode,
   return 0;
 }
 
+int RealFileSystem::OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) {
+  int error = 0;
+  int fd = OpenRegularFile(path, O_RDWR, &error);
+  if (fd < 0) return error;
+  *file = std::make_unique<RealWritableFile>(fd);
+  return 0;
+}
+
 int RealFileSystem::CheckWritable(const std::string& path) {
   int error = 0;
   int fd = OpenRegularFile(path, O_WRONLY, &error);
@@ -384,6 +392,15 @@ int FaultyFileSystem::CreateNew(const std::string& path, mode_t mode,
   if (int fault = Tick()) return fault;
   std::unique_ptr<WritableFile> inner;
   int result = inner_.CreateNew(path, mode, &inner);
+  if (result != 0) return result;
+  *file = std::make_unique<FaultyWritableFile>(*this, std::move(inner));
+  return 0;
+}
+
+int FaultyFileSystem::OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) {
+  if (int fault = Tick()) return fault;
+  std::unique_ptr<WritableFile> inner;
+  int result = inner_.OpenInPlace(path, &inner);
   if (result != 0) return result;
   *file = std::make_unique<FaultyWritableFile>(*this, std::move(inner));
   return 0;

@@ -85,6 +85,9 @@ class FileSystem {
   // permission bits (0: the default 0666 less the umask).
   virtual int CreateNew(const std::string& path, mode_t mode,
                         std::unique_ptr<WritableFile>* file) = 0;
+  // Opens an existing regular file for reading and writing in place, through the positioned
+  // reads and writes of WritableFile; refuses anything else as Open does.
+  virtual int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) = 0;
   // Opens an existing file for writing, without changing it, to learn whether it may be replaced.
   virtual int CheckWritable(const std::string& path) = 0;
   // Whether new files may be made in `directory` by this process (EACCES, EROFS, ... when not),
@@ -107,6 +110,7 @@ class RealFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
   int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& path) override;
   int CheckFolderWritable(const std::string& directory) override;
   int Stat(const std::string& path, FileInfo* info) override;
@@ -120,8 +124,8 @@ class RealFileSystem : public FileSystem {
 
 // A file system for tests that passes everything to another one, except that the operation with
 // a chosen number fails with a chosen errno. Operations are counted from 1 in the order they
-// happen: opens, creations, reads (positioned ones too), writes, syncs, closes, renames and
-// removals (not the look-ups Stat, ReadLink, ListDirectory, CheckWritable and
+// happen: opens (in place too), creations, reads (positioned ones too), writes, syncs, closes,
+// renames and removals (not the look-ups Stat, ReadLink, ListDirectory, CheckWritable and
 // CheckFolderWritable).
 class FaultyFileSystem : public FileSystem {
  public:
@@ -138,6 +142,7 @@ class FaultyFileSystem : public FileSystem {
 
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
   int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
   int CheckFolderWritable(const std::string& directory) override {
     return inner_.CheckFolderWritable(directory);

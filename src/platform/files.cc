@@ -352,20 +352,26 @@ std::unique_ptr<ReadableFile> Files::OpenFile(std::string_view name, FileSystem:
   return file;
 }
 
-std::string Files::ReadRecord(std::string_view name, size_t size, FileSystem::Access access) {
+std::string Files::ReadPrefix(std::string_view name, size_t limit, FileSystem::Access access) {
   std::string host;
   std::unique_ptr<ReadableFile> file = OpenFile(name, access, &host);
-  std::string bytes(size, '\0');
+  std::string bytes(limit, '\0');
   size_t got = 0;
-  while (got < size) {
+  while (got < limit) {
     int error = 0;
-    int64_t n = file->Read(bytes.data() + got, size - got, &error);
+    int64_t n = file->Read(bytes.data() + got, limit - got, &error);
     if (n < 0) FailRead(Describe(name, host), error);
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got < size) FailShortRead(Describe(name, host));
   if (int error = file->Close()) FailRead(Describe(name, host), error);
+  bytes.resize(got);
+  return bytes;
+}
+
+std::string Files::ReadRecord(std::string_view name, size_t size, FileSystem::Access access) {
+  std::string bytes = ReadPrefix(name, size, access);
+  if (bytes.size() < size) FailShortRead(DisplayName(name));
   return bytes;
 }
 
@@ -383,6 +389,35 @@ std::string Files::ReadAll(std::string_view name, FileSystem::Access access) {
   }
   if (int error = file->Close()) FailRead(Describe(name, host), error);
   return bytes;
+}
+
+int64_t Files::FileSize(std::string_view name) {
+  std::string host;
+  std::unique_ptr<ReadableFile> file = OpenFile(name, FileSystem::Access::kRead, &host);
+  FileInfo info;
+  int error = fs_.Stat(host, &info);
+  file->Close();  // the file was only opened
+  if (error != 0) FailOpen(name, host, error);
+  return info.size;
+}
+
+std::unique_ptr<WritableFile> Files::OpenInPlace(std::string_view name) {
+  std::string host = HostPath(name);
+  std::unique_ptr<WritableFile> file;
+  int error = host.empty() ? ENOENT : fs_.OpenInPlace(host, &file);
+  if (error == ENOENT) return nullptr;
+  if (error != 0) FailOpen(name, host, error);
+  return file;
+}
+
+std::string Files::DisplayName(std::string_view name) const {
+  std::string host;
+  try {
+    host = HostPath(name);
+  } catch (const RunError&) {
+    // A name that has no host path is named as it is.
+  }
+  return Describe(name, host);
 }
 
 std::unique_ptr<RecordReader> Files::OpenRecords(std::string_view name, size_t record_size,

@@ -132,8 +132,16 @@ class Files {
   // Opens the file, reads exactly `size` bytes from its start and closes it; a shorter file stops
   // with runtime error 100.
   std::string ReadRecord(std::string_view name, size_t size, FileSystem::Access access);
+  // Opens the file, reads up to `limit` bytes from its start (all of a shorter file) and closes it.
+  std::string ReadPrefix(std::string_view name, size_t limit, FileSystem::Access access);
   // Reads the whole file.
   std::string ReadAll(std::string_view name, FileSystem::Access access);
+  // The size of the file in bytes. It is opened for reading first, so that a file that cannot be
+  // read stops with the runtime error of its open.
+  int64_t FileSize(std::string_view name);
+  // Opens an existing file to change bytes of it in place; nullptr when there is no such file.
+  // Any other failure stops with the runtime error of a failed open.
+  std::unique_ptr<WritableFile> OpenInPlace(std::string_view name);
   // Opens a file of `record_size`-byte records for reading in order.
   std::unique_ptr<RecordReader> OpenRecords(std::string_view name, size_t record_size,
                                             FileSystem::Access access);
@@ -169,6 +177,9 @@ class Files {
 
   FileSystem& fs() { return fs_; }
   const Environment& env() const { return env_; }
+
+  // "NAME", or "NAME (host file PATH)" when the host path says more.
+  std::string DisplayName(std::string_view name) const;
 
   // Stops with the runtime error for a failed operation on `name`.
   [[noreturn]] void FailOpen(std::string_view name, const std::string& host, int error) const;

@@ -17,18 +17,23 @@ void AddToCurrency(UserRecord& user, const Edition& edition, int32_t amount) {
     uint32_t sum = static_cast<uint32_t>(user.Credits()) + static_cast<uint32_t>(amount);
     user.SetCredits(static_cast<int32_t>(sum));
   } else {
-    uint16_t sum = static_cast<uint16_t>(static_cast<uint32_t>(user.FilePoints()) +
-                                         static_cast<uint32_t>(amount));
-    user.SetFilePoints(static_cast<int16_t>(sum));
+    // The field keeps the low bits of its width: a 16-bit field wraps at 16 bits.
+    uint32_t sum = static_cast<uint32_t>(user.FilePoints()) + static_cast<uint32_t>(amount);
+    user.SetFilePoints(static_cast<int32_t>(sum));
   }
 }
 
 void StorePeriodPoints(UserRecord& user, const Edition& edition, int16_t period_points) {
   if (edition.currency == Currency::kCredits) {
+    // Sign-extended into a 32-bit field; a layout without file points keeps them nowhere.
     user.SetFilePoints(period_points);
   } else {
     user.SetCredits(period_points);
   }
+}
+
+int32_t PostGain(int32_t posts, int16_t last_posts) {
+  return static_cast<int16_t>(static_cast<uint16_t>(posts) - static_cast<uint16_t>(last_posts));
 }
 
 int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const AwardRecord& award,
@@ -43,10 +48,9 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
   // Awards are paid only for what this user gained since the tracking record was written for the
   // same user; a record that followed someone else pays nothing.
   if (track.user_name.Holds(user.UserName())) {
-    // Posts are counted in 16 bits: the difference of the two counts in 16 bits is exact for fewer
-    // than 32768 posts between two runs, whatever the counts are.
-    int32_t post_gain = static_cast<int16_t>(
-        static_cast<uint16_t>(user.Posts() - static_cast<uint16_t>(track.last_posts)));
+    // The tracking record keeps the low 16 bits of the posts: the gain is their 16-bit
+    // difference, on the boards of every release.
+    int32_t post_gain = PostGain(user.Posts(), track.last_posts);
     AddToCurrency(user, edition, award.credits_per_post * post_gain);
     int32_t point_gain = static_cast<int32_t>(period_points) - track.last_period_points;
     AddToCurrency(user, edition, award.credits_per_point * point_gain);

@@ -16,12 +16,17 @@
 
 namespace quorax {
 
-// Adds `amount` to the edition's award currency: Credits with 32-bit wrap, or FilePoints with
-// 16-bit wrap.
+// Adds `amount` to the edition's award currency: Credits with 32-bit wrap, or FilePoints with the
+// wrap of its width (16 bits, or 32 on the boards of 1.18a to 1.35).
 void AddToCurrency(UserRecord& user, const Edition& edition, int32_t amount);
-// Stores the period points in the edition's field for them: FilePoints, or Credits
-// sign-extended.
+// Stores the period points in the edition's field for them: FilePoints (sign-extended where it
+// is 32-bit; nowhere in a layout without it), or Credits sign-extended.
 void StorePeriodPoints(UserRecord& user, const Edition& edition, int16_t period_points);
+
+// The posts made since the tracking record was written: `posts` - `last_posts` formed from the
+// low 16 bits of both as a signed 16-bit difference, which the 16-bit LastPosts of the tracking
+// record allows, exact for fewer than 32768 posts between two runs.
+int32_t PostGain(int32_t posts, int16_t last_posts);
 
 // The contest step of one ranked user: takes the start points when a period begins, computes and
 // stores the period points, and pays the per-post and per-point awards when the tracking record

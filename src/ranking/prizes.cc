@@ -20,20 +20,25 @@ void PrizeWinners::Consider(int64_t position, int16_t period_points) {
   if (count_ < kPlaces) ++count_;
 }
 
-void PayPrizes(PendingFile& users, const PrizeWinners& winners, const AwardRecord& award,
-               const Edition& edition) {
+std::vector<int64_t> PayPrizes(PendingFile& users, const PrizeWinners& winners,
+                               const AwardRecord& award, const Edition& edition,
+                               const UserLayout& layout) {
   const std::array<int16_t, PrizeWinners::kPlaces> prizes = {award.first_prize, award.second_prize,
                                                              award.third_prize};
+  std::vector<int64_t> changed;
   for (int place = 1; place <= winners.count(); ++place) {
-    int64_t offset = winners.position(place) * static_cast<int64_t>(UserRecord::kSize);
-    std::string bytes = users.ReadAt(offset, UserRecord::kSize);
-    if (bytes.size() != UserRecord::kSize) {
+    int64_t offset = winners.position(place) * static_cast<int64_t>(layout.record_size);
+    std::string bytes = users.ReadAt(offset, layout.record_size);
+    if (bytes.size() != layout.record_size) {
       throw RunError(kErrorDiskRead, users.name() + ": the record of a prize winner was not found");
     }
-    UserRecord user(ByteData(bytes));
+    UserRecord user(layout, ByteData(bytes));
     AddToCurrency(user, edition, prizes[place - 1]);
-    users.WriteAt(CharView(user.bytes().data(), UserRecord::kSize), offset);
+    const std::string_view paid = CharView(user.data(), user.size());
+    users.WriteAt(paid, offset);
+    if (paid != bytes) changed.push_back(winners.position(place));
   }
+  return changed;
 }
 
 }  // namespace quorax

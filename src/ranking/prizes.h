@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "data/award_record.h"
 #include "data/edition.h"
+#include "data/user_layout.h"
 #include "platform/files.h"
 
 namespace quorax {
@@ -33,10 +35,12 @@ class PrizeWinners {
   int count_ = 0;
 };
 
-// Adds the first, second and third prize to the award currency of the winners' records in the
-// user file being written (only the places filled are paid).
-void PayPrizes(PendingFile& users, const PrizeWinners& winners, const AwardRecord& award,
-               const Edition& edition);
+// Adds the first, second and third prize to the award currency of the winners' records (of
+// `layout`) in the user file being written (only the places filled are paid). Returns the record
+// positions of the records that changed.
+std::vector<int64_t> PayPrizes(PendingFile& users, const PrizeWinners& winners,
+                               const AwardRecord& award, const Edition& edition,
+                               const UserLayout& layout = kR1567Users);
 
 }  // namespace quorax
 

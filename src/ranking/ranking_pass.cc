@@ -1,6 +1,7 @@
 #include "ranking/ranking_pass.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ranking/bulletin.h"
 #include "ranking/contest.h"
 #include "ranking/exclusion.h"
+#include "ranking/node_update.h"
 #include "ranking/points.h"
 #include "ranking/prizes.h"
 #include "ranking/rank_assignment.h"
@@ -61,7 +63,7 @@ void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
 }
 
 void WriteUser(PendingFile& file, const UserRecord& user) {
-  file.Write(CharView(user.bytes().data(), UserRecord::kSize));
+  file.Write(CharView(user.data(), user.size()));
 }
 
 void WriteTrack(PendingFile& file, const TrackRecord& track) {
@@ -81,6 +83,32 @@ void ReadNextTrack(std::unique_ptr<RecordReader>& backup, TrackRecord& track) {
     backup.reset();
   }
 }
+
+// The positions of the user records that the run changed, kept when they are needed.
+class ChangedRecords {
+ public:
+  explicit ChangedRecords(bool wanted) : wanted_(wanted) {}
+
+  // Notes the record before the run works on it, and after, at `position`.
+  void Before(const UserRecord& user) {
+    if (wanted_) std::memcpy(before_.data(), user.data(), user.size());
+  }
+  void After(const UserRecord& user, int64_t position) {
+    if (wanted_ && std::memcmp(before_.data(), user.data(), user.size()) != 0) Mark(position);
+  }
+  void Mark(int64_t position) {
+    if (!wanted_) return;
+    const auto at = static_cast<size_t>(position);
+    if (positions_.size() <= at) positions_.resize(at + 1, false);
+    positions_[at] = true;
+  }
+  std::vector<bool> TakePositions() { return std::move(positions_); }
+
+ private:
+  const bool wanted_;
+  std::array<uint8_t, kLargestUserRecord> before_{};
+  std::vector<bool> positions_;
+};
 
 // Everything one pass works with besides the files.
 struct PassState {
@@ -156,12 +184,13 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
 
   // USERS.DAT, QUORAX.USR and QUORAX.AWD are written as pending files and put in place together
   // at the end: a stop anywhere before leaves all three as they were.
+  const UserLayout& layout = state.users();
   const std::string users_in_name = state.data_path + "USERS.RNK";
   std::unique_ptr<RecordReader> users_in =
-      ctx.files.OpenRecords(users_in_name, UserRecord::kSize, FileSystem::Access::kRead);
+      ctx.files.OpenRecords(users_in_name, layout.record_size, FileSystem::Access::kRead);
   std::unique_ptr<PendingFile> users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
-  UserRecord user;
-  if (!users_in->Next(user.bytes().data())) {
+  UserRecord user(layout);
+  if (!users_in->Next(user.data())) {
     throw RunError(kErrorDiskRead, users_in_name + ": the file holds no record");
   }
   WriteUser(*users_out, user);  // record 0 takes no part in the ranking
@@ -177,7 +206,9 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   }
   std::unique_ptr<PendingFile> tracks_out = ctx.files.CreatePending(kTrackingFile);
 
-  for (int64_t position = 1; users_in->Next(user.bytes().data()); ++position) {
+  // On a board with a node file, which records the run changes, for the callers on line.
+  ChangedRecords changed(!state.node_file.empty());
+  for (int64_t position = 1; users_in->Next(user.data()); ++position) {
     ReadNextTrack(backup, pass.track);
     screen.GotoXY(kProgressNameColumn, kProgressRow);
     screen.ClearToEndOfLine();
@@ -185,7 +216,9 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
     // An excluded user's record and tracking record are written exactly as read.
     if (!IsExcluded(user, state.config)) {
       screen.Write(user.UserName());
+      changed.Before(user);
       RankUser(ctx, pass, user, position);
+      changed.After(user, position);
     }
     WriteUser(*users_out, user);
     WriteTrack(*tracks_out, pass.track);
@@ -196,7 +229,11 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   users_in->Close();
   if (backup) backup->Close();
 
-  if (pass.prize_day) PayPrizes(*users_out, pass.winners, state.award, ctx.edition);
+  if (pass.prize_day) {
+    for (int64_t position : PayPrizes(*users_out, pass.winners, state.award, ctx.edition, layout)) {
+      changed.Mark(position);
+    }
+  }
   ContestCountdown countdown;
   if (award_run) countdown = CountDownContest(ctx);
 
@@ -205,7 +242,7 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   ctx.console.Present();  // syncing the new files to the disk takes a while
   // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
   CommitRunFiles(ctx.files, run_files, state.user_file_copy);
-  return RankingOutcome{pass.list, pass.list_length, countdown.restarted};
+  return RankingOutcome{pass.list, pass.list_length, countdown.restarted, changed.TakePositions()};
 }
 
 RankingOutcome RankWhileUnchanged(Context& ctx) {
@@ -235,11 +272,23 @@ void RunRankingPass(Context& ctx) {
   const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx);
+  // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
+  // a node file that fails does not keep the bulletin from being written.
+  std::optional<RunError> node_failure;
+  if (!ctx.state.node_file.empty()) {
+    try {
+      UpdateNodesOfChangedCallers(ctx.files, ctx.state.node_file, ctx.state.board(),
+                                  outcome.changed_records);
+    } catch (const RunError& error) {
+      node_failure = error;
+    }
+  }
   // Written only once the data files are in place.
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   if (ascii_bulletin) {
     WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   }
+  if (node_failure) throw *node_failure;
 }
 
 }  // namespace quorax

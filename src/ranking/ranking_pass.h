@@ -3,6 +3,7 @@
 #define QUORAX_RANKING_RANKING_PASS_H_
 
 #include <exception>
+#include <vector>
 
 #include "data/state.h"
 #include "ranking/top_list.h"
@@ -14,6 +15,8 @@ struct RankingOutcome {
   TopList list;
   int list_length = 0;             // the places of the list in use, 0 to 15
   bool contest_restarted = false;  // this run's countdown restarted the contest
+  // On a board with a node file: true at the positions of the user records the run changed.
+  std::vector<bool> changed_records;
 };
 
 // Rebuilds USERS.DAT from USERS.RNK and QUORAX.USR from QUORAX.BK in one pass, pays the prizes
@@ -36,8 +39,9 @@ class UserFileKeptChanging : public std::exception {
 // UserFileKeptChanging after kRankingAttempts attempts.
 RankingOutcome RankWhileUnchanged(Context& ctx);
 
-// The ranking run: RankWhileUnchanged, then the bulletin of the run's best users (and, with
-// --ascii-bulletin, its plain-text twin).
+// The ranking run: RankWhileUnchanged, then the nodes of callers on line whose records changed
+// are told, then the bulletin of the run's best users (and, with --ascii-bulletin, its plain-text
+// twin).
 void RunRankingPass(Context& ctx);
 
 }  // namespace quorax

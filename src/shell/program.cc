@@ -134,6 +134,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks) {
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
     // Nothing is written before these checks: a setting that would stop the run later stops it
     // here, before the backup copy.
+    CheckUserFileSize(ctx);
     CheckTrackingFiles(ctx);
     CheckBulletinFolder(ctx);
     try {
@@ -194,6 +195,11 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  /A              award run: the same, and one day of the contest\n"
       "\n"
       "Options (after /M or /A):\n"
+      "  --layout=r1567|y2k|r562\n"
+      "                  the Renegade release whose files the board holds, for boards\n"
+      "                  whose files leave it open: r1567 releases before 1996, y2k the\n"
+      "                  Y2K alphas, r562 1.18a to 1.35 (found out from the files when\n"
+      "                  not given)\n"
       "  --ascii-bulletin\n"
       "                  also write the bulletin as plain text, beside it with the\n"
       "                  extension .ASC, for callers without ANSI; it is rewritten\n"
@@ -209,12 +215,16 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "(another run holds the folder or the board, or USERS.DAT kept changing); 129, 130,\n"
       "143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime error N. The manual page: man " +
       name + "\n";
-  info.options = {OptionSpec{"--ascii-bulletin", {}, true}};
+  info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
+                  OptionSpec{"--ascii-bulletin", {}, true}};
   return info;
 }
 
 RunOptions RunOptionsFrom(const CommandLine& line) {
   RunOptions options;
+  if (const CommandLineOption* layout = line.Find("--layout"); layout && layout->value) {
+    options.layout = ReleaseOfOption(*layout->value);
+  }
   options.ascii_bulletin = line.Has("--ascii-bulletin");
   return options;
 }

@@ -80,6 +80,7 @@ constexpr char kUserFile[] = "USERS.DAT";
 constexpr char kConfigFile[] = "QUORAX.CFG";
 constexpr char kAwardFile[] = "QUORAX.AWD";
 constexpr char kRankFile[] = "QUORAX.RNK";
+constexpr char kNodeFile[] = "MULTNODE.DAT";
 
 // Records written per block of the user file.
 constexpr int kUsersPerBlock = 640;
@@ -157,7 +158,7 @@ bool IsExcludedByLevel(const UserRecord& user) {
   return user.Sl() >= kExclusionLevel || user.Dsl() >= kExclusionLevel;
 }
 
-bool HasBonus(const UserRecord& user) { return user.bytes()[UserRecord::kBonusTextOffset] != 0; }
+bool HasBonus(const UserRecord& user) { return user.BonusTextByte(0) != 0; }
 
 RankRecord MakeRank(std::string_view name, int16_t points, uint8_t level, std::string_view access,
                     std::string_view status) {
@@ -238,21 +239,23 @@ void MakeFolder(const fs::path& path) {
 }
 
 // Writes record 0 (empty, as Renegade keeps it) and the made-up users, in large blocks.
-void WriteUserFile(const fs::path& path, int users, SampleBoardSummary& summary) {
+void WriteUserFile(const fs::path& path, int users, const UserLayout& layout,
+                   SampleBoardSummary& summary) {
+  const size_t record_size = layout.record_size;
   BoardFile file(path);
   std::string block;
-  block.reserve(UserRecord::kSize * kUsersPerBlock);
-  block.append(UserRecord::kSize, '\0');
+  block.reserve(record_size * kUsersPerBlock);
+  block.append(record_size, '\0');
   for (int number = 1; number <= users; ++number) {
-    const UserRecord user = SampleUser(number);
+    const UserRecord user = SampleUser(number, layout);
     if (IsExcludedByLevel(user)) {
       ++summary.excluded;
     } else {
       if (HasBonus(user)) ++summary.with_bonus;
       if (user.StateFlags() & kZeroPointsStateFlag) ++summary.zero_points;
     }
-    block.append(CharView(user.bytes().data(), UserRecord::kSize));
-    if (block.size() >= UserRecord::kSize * kUsersPerBlock) {
+    block.append(CharView(user.data(), record_size));
+    if (block.size() >= record_size * kUsersPerBlock) {
       file.Write(block);
       block.clear();
     }
@@ -260,22 +263,85 @@ void WriteUserFile(const fs::path& path, int users, SampleBoardSummary& summary)
   file.Write(block);
   file.Commit();
   summary.users = users;
-  summary.user_file_size = static_cast<int64_t>(UserRecord::kSize) * (users + 1);
+  summary.user_file_size = static_cast<int64_t>(record_size) * (users + 1);
 }
+
+// Stores `text` as a text field of `capacity` characters at `offset` of `record`.
+void PutText(std::string& record, size_t offset, size_t capacity, std::string_view text) {
+  std::array<uint8_t, 256> field{};
+  StoreTextField(field.data(), capacity, text);
+  record.replace(offset, field[0] + 1u, CharView(field.data(), field[0] + 1u));
+}
+
+// The first made-up user whom the ranking does not leave out by level, or 0.
+int FirstRankedUser(int users) {
+  for (int number = 2; number <= users; ++number) {
+    if (!IsExcludedByLevel(SampleUser(number))) return number;
+  }
+  return 0;
+}
+
+// Offsets of RENEGADE.DAT texts of the later releases besides the data path.
+constexpr size_t kY2kMiscPathOffset = 41;
+constexpr size_t kR562MiscPathOffset = 316;
+constexpr size_t kR562VersionOffset = 880;
+constexpr size_t kPathCapacity = 40;
+
+// Node record fields: the caller's record number, the caller's name, and the status bits.
+constexpr size_t kNodeUserNameOffset = 2;
+constexpr uint8_t kNodeActive = 0x01;
+constexpr uint8_t kNodeAvailable = 0x02;
 
 }  // namespace
 
-std::string SampleGeneralRecord() {
+std::string SampleGeneralRecord(Release release) {
+  const std::string data_folder = std::string(kSampleDataFolder) + "\\";
+  const std::string misc_folder = std::string(kSampleBulletinFolder) + "\\";
+  const BoardLayout& board = BoardLayoutOf(release);
+  switch (release) {
+    case Release::kY2k: {
+      std::string record(kSampleY2kGeneralSize, '\0');
+      PutText(record, board.data_path_offset, kPathCapacity, data_folder);
+      PutText(record, kY2kMiscPathOffset, kPathCapacity, misc_folder);
+      PutText(record, board.mult_path_offset, kPathCapacity, std::string(kSampleNodeFolder) + "\\");
+      return record;
+    }
+    case Release::kR562: {
+      // Offset 0 holds the password-reminder question, as on every board of these releases.
+      std::string record(kSampleR562GeneralSize, '\0');
+      PutText(record, 0, 70, "What was your favorite pet's name?");
+      PutText(record, board.data_path_offset, kPathCapacity, data_folder);
+      PutText(record, kR562MiscPathOffset, kPathCapacity, misc_folder);
+      PutText(record, kR562VersionOffset, 20, "1.35");
+      return record;
+    }
+    case Release::kR1567:
+      break;
+  }
   std::string record(kGeneralRecordSize, '\0');
-  std::array<uint8_t, 36> path{};
-  StoreTextField(path.data(), 35, std::string(kSampleDataFolder) + "\\");
-  record.replace(0, path.size(), CharView(path.data(), path.size()));
+  PutText(record, 0, 35, data_folder);
   return record;
 }
 
-UserRecord SampleUser(int number) {
+std::string SampleNodeFile(const BoardLayout& board, int caller) {
+  const size_t size = board.node_record_size;
+  std::string nodes(size * kSampleNodes, '\0');
+  auto put_caller = [&](int node, int user, std::string_view name, uint8_t status) {
+    const size_t at = size * static_cast<size_t>(node - 1);
+    nodes[at] = static_cast<char>(user & 0xFF);
+    nodes[at + 1] = static_cast<char>(user >> 8);
+    PutText(nodes, at + kNodeUserNameOffset, UserRecord::kUserNameCapacity, name);
+    nodes[at + board.node_status_offset] = static_cast<char>(status);
+  };
+  put_caller(1, 1, SampleUser(1).UserName(), kNodeActive);
+  if (caller != 0) put_caller(2, caller, SampleUser(caller).UserName(), kNodeActive);
+  put_caller(3, 0, "", kNodeActive | kNodeAvailable);
+  return nodes;
+}
+
+UserRecord SampleUser(int number, const UserLayout& layout) {
   SampleRandom random(0x51A4B0A2D0000000ULL + static_cast<uint64_t>(number));
-  UserRecord user;
+  UserRecord user(layout);
   if (number == 1) {
     // The sysop: every flag, the highest levels, and so never ranked.
     user.SetUserName("SYSOP");
@@ -312,8 +378,7 @@ UserRecord SampleUser(int number) {
     }
   }
   if (random.Chance(5)) {
-    StoreTextField(user.bytes().data() + UserRecord::kBonusTextOffset, kBonusTextCapacity,
-                   random.Pick(kBonusTexts));
+    StoreTextField(user.NoteField(), kBonusTextCapacity, random.Pick(kBonusTexts));
   }
   if (random.Chance(3)) {
     user.SetStateFlags(kZeroPointsStateFlag);
@@ -358,6 +423,16 @@ std::vector<RankRecord> SampleRanks() {
 }
 
 SampleBoardSummary WriteSampleBoard(const std::string& dir, int users) {
+  return WriteSampleBoard(dir, SampleBoardSpec{.users = users});
+}
+
+SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& spec) {
+  const int users = spec.users;
+  const BoardLayout& board = BoardLayoutOf(spec.release);
+  if (spec.multinode && board.node_folder == NodeFileFolder::kNone) {
+    throw SampleBoardError("boards of " + std::string(board.description) +
+                           " keep no MULTNODE.DAT: --multinode needs --layout=y2k or r562");
+  }
   if (users < 0 || users > kMaxSampleUsers) {
     throw SampleBoardError("the user count must be 0 to " + std::to_string(kMaxSampleUsers));
   }
@@ -365,9 +440,12 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, int users) {
   MakeFolder(root);
   MakeFolder(root / kSampleDataFolder);
   MakeFolder(root / kSampleBulletinFolder);
+  if (board.node_folder == NodeFileFolder::kMultPath) MakeFolder(root / kSampleNodeFolder);
 
   SampleBoardSummary summary;
-  WriteWholeFile(root / kRenegadeFile, SampleGeneralRecord());
+  const std::string general = SampleGeneralRecord(spec.release);
+  WriteWholeFile(root / kRenegadeFile, general);
+  summary.general_size = static_cast<int64_t>(general.size());
 
   const std::vector<RankRecord> ranks = SampleRanks();
   std::string rank_bytes;
@@ -383,7 +461,14 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, int users) {
   auto award = SampleAwards().Encode();
   WriteWholeFile(root / kAwardFile, CharView(award.data(), award.size()));
 
-  WriteUserFile(root / kSampleDataFolder / kUserFile, users, summary);
+  WriteUserFile(root / kSampleDataFolder / kUserFile, users, board.users, summary);
+  if (spec.multinode) {
+    summary.caller_on_node_2 = FirstRankedUser(users);
+    const fs::path folder = board.node_folder == NodeFileFolder::kMultPath
+                                ? root / kSampleNodeFolder
+                                : root / kSampleDataFolder;
+    WriteWholeFile(folder / kNodeFile, SampleNodeFile(board, summary.caller_on_node_2));
+  }
   return summary;
 }
 
@@ -437,17 +522,23 @@ ProgramInfo QxsampleInfo() {
   info.program = "qxsample";
   info.version = "qxsample " + std::string(kVersion) + "\n";
   info.usage =
-      "usage: qxsample DIR [USERS] [--force]\n"
+      "usage: qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]\n"
       "Writes a sample Renegade board into DIR (created when missing): RENEGADE.DAT,\n"
       "DATA/USERS.DAT with USERS made-up users (default 50), QUORAX.CFG, QUORAX.AWD,\n"
       "QUORAX.RNK and the bulletin folder MISC. A DIR that already holds RENEGADE.DAT, a\n"
       "USERS.DAT or a QUORAX file is left alone (exit status 1) unless --force is given.\n"
       "Then: cd DIR && quorax /M\n"
       "\n"
-      "  --force    replace the files of a board already in DIR\n"
-      "  --help     print this text and exit\n"
-      "  --version  print the version and exit\n";
-  info.options = {OptionSpec{"--force", {}, true}};
+      "  --layout=r1567  the files of Renegade releases before 1996 (the default)\n"
+      "  --layout=y2k    the files of the Y2K alphas (512-byte users, MultPath MULT)\n"
+      "  --layout=r562   the files of Renegade 1.18a to 1.35 (562-byte users)\n"
+      "  --multinode     also MULTNODE.DAT (y2k, r562): the sysop on node 1, a ranked\n"
+      "                  caller on node 2\n"
+      "  --force         replace the files of a board already in DIR\n"
+      "  --help          print this text and exit\n"
+      "  --version       print the version and exit\n";
+  info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
+                  OptionSpec{"--multinode", {}, true}, OptionSpec{"--force", {}, true}};
   return info;
 }
 
@@ -464,12 +555,22 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
   if (params.empty() || params.size() > 2 || params[0].empty()) {
     return give(UsageError(info, params.empty() ? "names no folder" : "takes DIR and USERS only"));
   }
-  int users = kDefaultSampleUsers;
+  SampleBoardSpec spec;
   try {
-    if (params.size() == 2) users = ParseUserCount(params[1]);
+    if (params.size() == 2) spec.users = ParseUserCount(params[1]);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 2;
+  }
+  if (const CommandLineOption* layout = line.Find("--layout")) {
+    spec.release = *ReleaseOfOption(*layout->value);
+  }
+  spec.multinode = line.Has("--multinode");
+  const BoardLayout& board = BoardLayoutOf(spec.release);
+  if (spec.multinode && board.node_folder == NodeFileFolder::kNone) {
+    return give(UsageError(info,
+                           "--multinode needs --layout=y2k or --layout=r562: boards of "
+                           "releases before 1996 keep no MULTNODE.DAT"));
   }
 
   // A real board is never overwritten by a slip of the folder name.
@@ -485,15 +586,19 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
 
   SampleBoardSummary summary;
   try {
-    summary = WriteSampleBoard(params[0], users);
+    summary = WriteSampleBoard(params[0], spec);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 1;
   }
 
   const AwardRecord award = SampleAwards();
-  out << "Sample Renegade board written to " << params[0] << "\n"
-      << "  RENEGADE.DAT    data folder " << kSampleDataFolder << "\\\n"
+  out << "Sample Renegade board written to " << params[0] << "\n";
+  if (spec.release != Release::kR1567) {
+    out << "  files of " << board.description << ": RENEGADE.DAT of " << summary.general_size
+        << " bytes, " << board.users.record_size << "-byte user records\n";
+  }
+  out << "  RENEGADE.DAT    data folder " << kSampleDataFolder << "\\\n"
       << "  DATA/USERS.DAT  " << summary.users << " users after the empty record 0, "
       << summary.user_file_size << " bytes\n"
       << "                  " << summary.excluded << " left out (SL or DSL 250 and up), "
@@ -503,8 +608,16 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
       << "\\QUORAXS.ANS\n"
       << "  QUORAX.RNK      " << summary.rank_count << " ranks\n"
       << "  QUORAX.AWD      a " << static_cast<int>(award.contest_days)
-      << "-day contest, reset: the next /A run is its first day\n"
-      << "Then: cd " << params[0] << " && quorax /M\n";
+      << "-day contest, reset: the next /A run is its first day\n";
+  if (spec.multinode) {
+    const std::string folder =
+        board.node_folder == NodeFileFolder::kMultPath ? kSampleNodeFolder : kSampleDataFolder;
+    out << "  MULTNODE.DAT    in " << folder << ", " << kSampleNodes
+        << " nodes: the sysop (user 1) on node 1,\n                  ";
+    if (summary.caller_on_node_2 != 0) out << "user " << summary.caller_on_node_2 << " on node 2, ";
+    out << "node 3 waiting for a call, node 4 down\n";
+  }
+  out << "Then: cd " << params[0] << " && quorax /M\n";
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/award_record.h"
+#include "data/board_layout.h"
 #include "data/config_record.h"
 #include "data/rank_table.h"
 #include "data/user_record.h"
@@ -22,14 +23,29 @@ inline constexpr int kMaxSampleUsers = 1000000;
 inline constexpr size_t kGeneralRecordSize = 9471;
 
 // Folder and file names of the board, as the settings name them (relative DOS names, so that the
-// board works wherever it lies).
+// board works wherever it lies). The Y2K alphas keep MULTNODE.DAT in a folder of its own.
 inline constexpr char kSampleDataFolder[] = "DATA";
 inline constexpr char kSampleBulletinFolder[] = "MISC";
+inline constexpr char kSampleNodeFolder[] = "MULT";
+// The sizes of RENEGADE.DAT of the sample boards of later releases: the Y2K alphas, and 1.30 to
+// 1.35.
+inline constexpr size_t kSampleY2kGeneralSize = 9473;
+inline constexpr size_t kSampleR562GeneralSize = 11473;
+// The nodes of a sample multinode board: 1 the sysop, 2 a caller who is ranked, 3 waiting for a
+// call, 4 not running.
+inline constexpr int kSampleNodes = 4;
 
 // A board that could not be written; the message says what and why.
 class SampleBoardError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// What WriteSampleBoard is to write.
+struct SampleBoardSpec {
+  int users = kDefaultSampleUsers;
+  Release release = Release::kR1567;
+  bool multinode = false;  // a MULTNODE.DAT (Y2K and later boards only)
 };
 
 // What WriteSampleBoard wrote.
@@ -40,13 +56,19 @@ struct SampleBoardSummary {
   int zero_points = 0;  // of the others, with the state flag that counts them with 0 points
   int64_t user_file_size = 0;
   int rank_count = 0;
+  int64_t general_size = 0;
+  int caller_on_node_2 = 0;  // the user on node 2 of a multinode board, or 0
 };
 
-// RENEGADE.DAT: one record whose leading text is the data folder "DATA\".
-std::string SampleGeneralRecord();
-// Made-up user `number` (1 and up); the same number always gives the same record. User 1 is the
-// sysop.
-UserRecord SampleUser(int number);
+// RENEGADE.DAT of the release: one record with the data folder "DATA\" where the release keeps
+// it (and, for the Y2K alphas, MultPath "MULT\").
+std::string SampleGeneralRecord(Release release = Release::kR1567);
+// Made-up user `number` (1 and up) in the record layout `layout`; the same number always gives
+// the same fields. User 1 is the sysop.
+UserRecord SampleUser(int number, const UserLayout& layout = kR1567Users);
+// MULTNODE.DAT of the release with kSampleNodes nodes: the sysop (user 1) on node 1, user
+// `caller` on node 2 (none when 0), node 3 waiting for a call and node 4 not running.
+std::string SampleNodeFile(const BoardLayout& board, int caller);
 // The default settings with the board's relative file names.
 ConfigRecord SampleConfig(int rank_count);
 // A contest of 7 days, reset so that the next award run is its first day.
@@ -56,7 +78,9 @@ std::vector<RankRecord> SampleRanks();
 
 // Writes the board into `dir` (created when missing): RENEGADE.DAT, QUORAX.CFG, QUORAX.AWD,
 // QUORAX.RNK, DATA/USERS.DAT with an empty record 0 and `users` made-up users, and the bulletin
-// folder MISC. Throws SampleBoardError.
+// folder MISC; for the Y2K alphas the node folder MULT, and the node file when asked for. Throws
+// SampleBoardError.
+SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& spec);
 SampleBoardSummary WriteSampleBoard(const std::string& dir, int users);
 
 // The files of a board already in `dir` that a new board would replace, found without regard to
@@ -72,8 +96,8 @@ int ParseUserCount(const std::string& text);
 // What qxsample says of itself: its usage and its version.
 ProgramInfo QxsampleInfo();
 
-// The program: `qxsample DIR [USERS] [--force]`; without --force it refuses a DIR that holds a
-// board (exit status 1). Returns the exit status.
+// The program: `qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]`;
+// without --force it refuses a DIR that holds a board (exit status 1). Returns the exit status.
 int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quorax

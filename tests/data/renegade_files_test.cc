@@ -59,6 +59,51 @@ TEST_F(RenegadeFilesTest, DataPathIsTheLeadingTextOfRenegadeDatCutTo35) {
   EXPECT_EQ(state_.data_path, long_path.substr(0, 35));
 }
 
+// The Y2K alphas keep the data path first, 1.18a to 1.35 at offset 275 after the password
+// question; both read its 40 characters whole and tell where MULTNODE.DAT lies.
+TEST_F(RenegadeFilesTest, LaterReleasesKeepAFortyCharacterDataPathWhereTheyKeepIt) {
+  const std::string forty = "C:\\" + std::string(36, 'D') + "\\";
+  struct Case {
+    size_t size;
+    size_t at;
+    std::string mult_path;  // at 5910
+    Release release;
+    std::string node_file;
+    std::string row9;
+  };
+  const Case cases[] = {
+      {11392, 275, "", Release::kR562, forty + "MULTNODE.DAT",
+       "Files of Renegade 1.18a to 1.35 (562-byte user records)"},
+      {11473, 275, "", Release::kR562, forty + "MULTNODE.DAT", "Files of Renegade 1.18a"},
+      {9473, 0, "C:\\MULT\\", Release::kY2k, "C:\\MULT\\MULTNODE.DAT",
+       "Files of Renegade Y2K alpha (512-byte user records)"},
+      {9473, 0, "", Release::kY2k, "", "Files of Renegade Y2K alpha"},
+  };
+  for (const Case& c : cases) {
+    std::string record = GeneralRecord("What was your favorite pet's name?", c.size);
+    record.replace(c.at, 41, static_cast<char>(forty.size()) + forty);
+    record.replace(5910, 41,
+                   static_cast<char>(c.mult_path.size()) + c.mult_path +
+                       std::string(40 - c.mult_path.size(), '\0'));
+    WriteBytes(dir_.File("RENEGADE.DAT"), record);
+    console_.screen().ClearWindow();
+    Context c_ctx = ctx();
+    ReadDataPath(c_ctx);
+    EXPECT_EQ(state_.data_path, forty) << c.size;
+    EXPECT_EQ(state_.release, c.release) << c.size;
+    EXPECT_EQ(state_.node_file, c.node_file) << c.size;
+    EXPECT_EQ(console_.screen().TextAt(22, 9, static_cast<int>(c.row9.size())), c.row9);
+  }
+  // The boards of releases before 1996 show nothing there, and keep no node file.
+  WriteBytes(dir_.File("RENEGADE.DAT"), GeneralRecord("DATA\\"));
+  console_.screen().ClearWindow();
+  Context c_ctx = ctx();
+  ReadDataPath(c_ctx);
+  EXPECT_EQ(state_.release, Release::kR1567);
+  EXPECT_EQ(state_.node_file, "");
+  EXPECT_EQ(console_.screen().RowText(9), std::string(80, ' '));
+}
+
 TEST_F(RenegadeFilesTest, RenegadeDatThatIsMissingOrShortStops) {
   ASSERT_EQ(mkdir(dir_.File("bbs").c_str(), 0755), 0);
   WriteBytes(dir_.File("bbs/RENEGADE.DAT"), GeneralRecord("DATA\\"));

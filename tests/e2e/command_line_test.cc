@@ -72,6 +72,12 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
   cases.push_back({"quorax-fp", {"/A", "--bogus"}, 2, "", "usage: quorax-fp"});
   cases.push_back({"qxupd", {"QUORAX.CFG"}, 2, "", "takes no parameters"});
   cases.push_back({"qxsample", {dir.path(), "--bogus"}, 2, "", "unknown option --bogus"});
+  cases.push_back(
+      {"quorax", {"/M", "--layout=r9"}, 2, "", "--layout takes r1567, y2k or r562, not \"r9\""});
+  cases.push_back({"quorax-fp", {"/A", "--layout"}, 2, "", "--layout needs a value"});
+  cases.push_back({"quorax", {"--layout=r562"}, 2, "", "--layout needs /M or /A before it"});
+  cases.push_back({"qxsample", {dir.path(), "--layout=y2"}, 2, "", "--layout takes r1567"});
+  cases.push_back({"qxsample", {dir.path(), "--multinode"}, 2, "", "--multinode needs"});
 
   for (const Case& c : cases) {
     std::string what = c.program;

@@ -1,6 +1,7 @@
 // Fuzz target: one whole start of the ranking program, in-process, on fuzzed files. The input
 // gives the start and the files of a board:
-//   byte 0: the mode (value % 3: "/M", "/A", setup mode) and, in bit 2, the file-points edition;
+//   byte 0: the mode (value % 3: "/M", "/A", setup mode), in bit 2 the file-points edition, and
+//   in bit 3 a MULTNODE.DAT in the board's folder with users 1 to 4 on nodes 1 to 4;
 //   then, for QUORAX.CFG, QUORAX.AWD, QUORAX.RNK, RENEGADE.DAT, USERS.DAT, QUORAX.USR and
 //   QUORAX.BK in this order, a 16-bit little-endian length L and L bytes of the file. L 0xFFFF
 //   leaves the file out, 0xFFFE puts a folder in its place, and bit 15 of any other L pads the
@@ -77,6 +78,9 @@ class ConfinedFileSystem : public FileSystem {
     int result = real_.CreateNew(path, mode, &inner);
     if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
     return result;
+  }
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    return Inside(path) ? real_.OpenInPlace(path, file) : EACCES;
   }
   int CheckWritable(const std::string& path) override {
     return Inside(path) ? real_.CheckWritable(path) : EACCES;
@@ -190,6 +194,17 @@ std::string_view WriteBoard(const std::string& folder, std::string_view input) {
   return input;
 }
 
+// MULTNODE.DAT of 1.18a to 1.35 with user k on node k (1 to 4), every node running.
+std::string NodeFile() {
+  constexpr size_t kNodeSize = 228;
+  std::string nodes(4 * kNodeSize, '\0');
+  for (size_t n = 0; n < 4; ++n) {
+    nodes[n * kNodeSize] = static_cast<char>(n + 1);
+    nodes[n * kNodeSize + 128] = 0x01;
+  }
+  return nodes;
+}
+
 // Whether `name` is the temporary file of a pending write of this process:
 // "<target>.<process id>-<number>.qxtmp". A name from the settings may hold ".qxtmp" too.
 bool IsOwnTemporaryFile(const std::string& name) {
@@ -220,6 +235,7 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   EmptyFolder(folder);
   const uint8_t options = data[0];
   std::string_view keys = WriteBoard(folder, std::string_view(CharView(data + 1, size - 1)));
+  if ((options & 8) != 0) WriteFile(folder + "/MULTNODE.DAT", NodeFile());
 
   std::vector<std::string> args;
   if (options % 3 == 0) args = {"/M"};

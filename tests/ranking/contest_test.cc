@@ -91,25 +91,6 @@ TEST(ApplyContestTest, AwardsPayTheGainSinceTheLastRunOfTheSameUser) {
   }
 }
 
-TEST(ApplyContestTest, ThePostGainIsTheDifferenceOfTheSixteenBitCounts) {
-  struct Case {
-    uint16_t posts;
-    uint16_t last_posts;  // as the tracking record stores them: 16 bits
-    int32_t gain;
-  };
-  const Case cases[] = {
-      {40010, 40000, 10},  // past 32767: the stored count reads as negative
-      {40000, 40000, 0},   {32768, 32767, 1}, {5, 65530, 11},  // the count went round
-      {39990, 40000, -10}, {20, 40, -20},
-  };
-  for (const Case& c : cases) {
-    UserRecord user = User("Ann", c.posts);
-    TrackRecord track = MakeTrack("Ann", static_cast<int16_t>(c.last_posts), 0, 0);
-    ApplyContest(user, 0, track, Award(7, 3, 3), true, CreditsEdition());
-    EXPECT_EQ(user.Credits(), 1000 + 3 * c.gain) << c.posts << " after " << c.last_posts;
-  }
-}
-
 TEST(ApplyContestTest, EditionsSwapTheCurrencyAndThePeriodPointsFields) {
   UserRecord credits_user = User("Ann", 30);
   TrackRecord track = MakeTrack("Ann", 25, 100, 0);
@@ -135,6 +116,53 @@ TEST(ApplyContestTest, CurrencySumsWrapAtTheirWidth) {
   user.SetCredits(2147483647);
   AddToCurrency(user, CreditsEdition(), 1);
   EXPECT_EQ(user.Credits(), -2147483647 - 1);
+}
+
+// The boards of 1.18a to 1.35 keep the file points in 32 bits, the Y2K alphas none at all.
+TEST(ApplyContestTest, TheCurrencyAndPeriodPointsFieldsOfLaterReleases) {
+  UserRecord wide(kR562Users);
+  wide.SetFilePoints(32767);
+  AddToCurrency(wide, FilePointsEdition(), 70000);
+  EXPECT_EQ(wide.FilePoints(), 102767);
+  StorePeriodPoints(wide, CreditsEdition(), -9);
+  EXPECT_EQ(LoadU32(wide.data() + 530), 0xFFFFFFF7u);
+
+  UserRecord y2k(kY2kUsers);
+  y2k.SetCredits(5);
+  const UserRecord before = y2k;
+  StorePeriodPoints(y2k, CreditsEdition(), 1234);
+  EXPECT_EQ(y2k.bytes(), before.bytes());
+  StorePeriodPoints(y2k, FilePointsEdition(), 1234);
+  EXPECT_EQ(y2k.Credits(), 1234);
+}
+
+// The posts gained since the tracking record, from the low 16 bits of both counts: exact for
+// fewer than 32768 posts between two runs, whatever the counts themselves.
+TEST(ApplyContestTest, ThePostGainIsASixteenBitDifference) {
+  struct Case {
+    int32_t posts;
+    int32_t last_posts;  // the full count of the run before
+    int32_t gain;
+  };
+  const Case cases[] = {
+      {30, 25, 5},        {20, 25, -5},          {40010, 40000, 10}, {100010, 100000, 10},
+      {65540, 65530, 10}, {32767 + 5, 32767, 5}, {0, 0, 0},          {100000, 100010, -10}};
+  for (const Case& c : cases) {
+    const auto last = static_cast<int16_t>(c.last_posts);  // as QUORAX.USR keeps it
+    EXPECT_EQ(PostGain(c.posts, last), c.gain) << c.posts << " after " << c.last_posts;
+  }
+  // In the award, on a board of 1.18a to 1.35, and on one of 1567-byte records, whose 16-bit
+  // count reads as negative in the tracking record from 32768 posts on.
+  UserRecord user(kR562Users);
+  user.SetUserName("Ann");
+  user.SetPosts(100010);
+  TrackRecord track = MakeTrack("Ann", static_cast<int16_t>(100000), 0, 0);
+  ApplyContest(user, 0, track, Award(7, 3, 2, 0), true, CreditsEdition());
+  EXPECT_EQ(user.Credits(), 20);
+  UserRecord narrow = User("Ann", 40010);
+  track = MakeTrack("Ann", static_cast<int16_t>(40000), 0, 0);
+  ApplyContest(narrow, 0, track, Award(7, 3, 3, 0), true, CreditsEdition());
+  EXPECT_EQ(narrow.Credits(), 1000 + 3 * 10);
 }
 
 // The day table of a seven-day contest from its reset, over two periods.

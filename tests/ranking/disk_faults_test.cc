@@ -78,6 +78,13 @@ class OperationLog : public FileSystem {
     if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
     return result;
   }
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    Note(Op::kOpen, path);
+    std::unique_ptr<WritableFile> inner;
+    int result = inner_.OpenInPlace(path, &inner);
+    if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
+    return result;
+  }
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
   int CheckFolderWritable(const std::string& directory) override {
     return inner_.CheckFolderWritable(directory);

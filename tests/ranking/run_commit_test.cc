@@ -77,6 +77,9 @@ class HookedFileSystem : public FileSystem {
     *file = std::make_unique<HookedWritableFile>(hook_, path, std::move(inner));
     return 0;
   }
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    return inner_.OpenInPlace(path, file);
+  }
   int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
   int CheckFolderWritable(const std::string& directory) override {
     return inner_.CheckFolderWritable(directory);

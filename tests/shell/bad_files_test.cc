@@ -200,7 +200,9 @@ TEST_F(BadFilesTest, FilesCutShortOrRunningLongEndInTheirResult) {
       {"QUORAX.RNK", 101 * kRankSize, kErrorRangeCheck},
       {"RENEGADE.DAT", 0, kErrorDiskRead},
       {"RENEGADE.DAT", kGeneralRecordSize - 1, kErrorDiskRead},
-      {"RENEGADE.DAT", kGeneralRecordSize + 5000, 0},
+      {"RENEGADE.DAT", kGeneralRecordSize + 1000, 0},
+      // From 11323 bytes on a RENEGADE.DAT is of a later release, or of one QUORAX cannot read.
+      {"RENEGADE.DAT", kGeneralRecordSize + 5000, kErrorDiskRead},
       {"USERS.DAT", 0, kErrorDiskRead},
       {"USERS.DAT", kUserSize - 1, kErrorDiskRead},
       {"USERS.DAT", kUserSize, 0},  // record 0 only

@@ -249,6 +249,65 @@ TEST(SampleBoardTest, BadArgumentsAndUnwritableFoldersFailClearly) {
   EXPECT_NE(help.out.find("usage"), std::string::npos);
 }
 
+// The boards of later releases: RENEGADE.DAT of the release's size with the data folder where
+// the release keeps it, the same users in the release's records, and the node file; a ranking
+// run on them tells node 2, whose caller it ranked, and not node 1, the sysop's.
+TEST(SampleBoardTest, BoardsOfLaterReleasesAndTheirNodeFiles) {
+  struct Case {
+    std::string option;
+    size_t general_size;
+    size_t data_path;
+    size_t record;
+    size_t posts;  // offset; the counts are 16-bit, or 32-bit in 562-byte records
+    std::string node_file;
+    size_t node_size;
+    size_t node_status;
+  };
+  const Case cases[] = {
+      {"y2k", 9473, 0, 512, 437, "MULT/MULTNODE.DAT", 198, 98},
+      {"r562", 11473, 275, 562, 502, "DATA/MULTNODE.DAT", 228, 128},
+  };
+  const std::vector<UserRecord> early = [] {
+    TempDir dir;
+    WriteSampleBoard(dir.path(), 20);
+    return ReadUsers(dir.File("DATA/USERS.DAT"));
+  }();
+  for (const Case& c : cases) {
+    TempDir dir;
+    MainResult made = RunMain({dir.path(), "20", "--layout=" + c.option, "--multinode"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("user 2 on node 2"), std::string::npos) << made.out;
+    const std::string general = ReadBytes(dir.File("RENEGADE.DAT"));
+    ASSERT_EQ(general.size(), c.general_size) << c.option;
+    EXPECT_EQ(general.substr(c.data_path, 6), std::string("\x05") + "DATA\\") << c.option;
+    const std::string users = ReadBytes(dir.File("DATA/USERS.DAT"));
+    ASSERT_EQ(users.size(), 21 * c.record) << c.option;
+    for (size_t k = 1; k <= 20; ++k) {
+      const uint8_t* record = ByteData(users) + k * c.record;
+      EXPECT_EQ(std::string(CharView(record + 1, record[0])), early[k].UserName()) << k;
+      EXPECT_EQ(LoadU16(record + c.posts), early[k].Posts()) << k;
+    }
+    std::string nodes = ReadBytes(dir.File(c.node_file));
+    ASSERT_EQ(nodes.size(), 4 * c.node_size) << c.option;
+    EXPECT_EQ(LoadU16(ByteData(nodes)), 1);
+    EXPECT_EQ(LoadU16(ByteData(nodes) + c.node_size), 2);
+
+    ScopedChdir chdir(dir.path());
+    RealFileSystem fs;
+    MapEnvironment env;
+    Files files(fs, env);
+    FixedClock clock(Date{2026, 12, 22});
+    ScriptedConsole console;
+    State state;
+    Context ctx{state, console, files, clock, CreditsEdition()};
+    RunProgram(ctx, {"/M"});
+    nodes = ReadBytes(c.node_file);
+    EXPECT_EQ(nodes[c.node_status], 0x01) << c.option;                // the sysop: unchanged
+    EXPECT_EQ(nodes[c.node_size + c.node_status], 0x05) << c.option;  // NUpdate
+    EXPECT_NE(ReadBytes("DATA/USERS.DAT"), users);
+  }
+}
+
 // The board is made for a ranking run straight away, in either mode, from its own folder.
 TEST(SampleBoardTest, RankingRunsWorkOnTheBoardAsItIs) {
   TempDir dir;

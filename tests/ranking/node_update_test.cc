@@ -1,0 +1,104 @@
+#include "ranking/node_update.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/run_error.h"
+#include "support/board_fixture.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::PathExists;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// MULTNODE.DAT of 1.18a to 1.35: 228-byte records, the caller's record number first, the status
+// byte at 128 (bit 2 NUpdate).
+constexpr size_t kNodeSize = 228;
+constexpr size_t kStatus = 128;
+
+// Nodes with the callers `users` (0: nobody), every status NActive, the other bytes a pattern.
+std::string NodeFile(const std::vector<int>& users) {
+  std::string nodes(users.size() * kNodeSize, '\0');
+  for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = static_cast<char>(i * 5 + 1);
+  for (size_t n = 0; n < users.size(); ++n) {
+    nodes[n * kNodeSize] = static_cast<char>(users[n] & 0xFF);
+    nodes[n * kNodeSize + 1] = static_cast<char>(users[n] >> 8);
+    nodes[n * kNodeSize + kStatus] = 0x01;
+  }
+  return nodes;
+}
+
+class NodeUpdateTest : public testing::BoardTest {
+ protected:
+  int Update(FileSystem& fs, const std::vector<bool>& changed) {
+    Files files(fs, env_);
+    try {
+      return UpdateNodesOfChangedCallers(files, "MULTNODE.DAT", BoardLayoutOf(Release::kR562),
+                                         changed);
+    } catch (const RunError& error) {
+      detail_ = error.detail();
+      return -error.code();
+    }
+  }
+  std::string detail_;
+};
+
+TEST_F(NodeUpdateTest, OnlyTheNodesOfCallersWhoseRecordsChangedAreTold) {
+  // Records 2 and 300 changed; record 5 did not. A record beyond the user file, a node of
+  // nobody and the part record at the end are left alone.
+  std::vector<bool> changed(301, false);
+  changed[2] = changed[300] = true;
+  std::string nodes = NodeFile({5, 2, 0, 300, 900, 2}) + "tail";
+  nodes[5 * kNodeSize + kStatus] = 0x05;  // told already
+  WriteBytes(dir_.File("MULTNODE.DAT"), nodes);
+  EXPECT_EQ(Update(fs_, changed), 3);
+  std::string expected = nodes;
+  expected[1 * kNodeSize + kStatus] = 0x05;
+  expected[3 * kNodeSize + kStatus] = 0x05;
+  EXPECT_EQ(ReadBytes(dir_.File("MULTNODE.DAT")), expected);
+}
+
+TEST_F(NodeUpdateTest, WithoutANodeFileNothingIsDoneOrMade) {
+  EXPECT_EQ(Update(fs_, {false, true}), 0);
+  EXPECT_FALSE(PathExists(dir_.File("MULTNODE.DAT")));
+}
+
+// Each operation on the node file that fails stops with its runtime error naming the file.
+TEST_F(NodeUpdateTest, ANodeFileThatCannotBeReadOrWrittenStopsNamingIt) {
+  const std::string nodes = NodeFile({1, 2});
+  const std::vector<bool> changed = {false, true, true};
+  // Every operation of an update that goes through, in turn, fails.
+  WriteBytes(dir_.File("MULTNODE.DAT"), nodes);
+  FaultyFileSystem probe(fs_);
+  ASSERT_EQ(Update(probe, changed), 2);
+  const int64_t operations = probe.operation_count();
+  for (int64_t n = 1; n <= operations; ++n) {
+    WriteBytes(dir_.File("MULTNODE.DAT"), nodes);
+    FaultyFileSystem faulty(fs_);
+    faulty.FailOperation(n, EIO);
+    detail_.clear();
+    const int result = Update(faulty, changed);
+    ASSERT_LT(result, 0) << "operation " << n;
+    EXPECT_TRUE(result == -kErrorAccessDenied || result == -kErrorDiskRead ||
+                result == -kErrorDiskWrite)
+        << "operation " << n << ": " << result;
+    EXPECT_NE(detail_.find("MULTNODE.DAT"), std::string::npos) << detail_;
+    EXPECT_NE(detail_.find(std::strerror(EIO)), std::string::npos) << detail_;
+  }
+  // A folder in its place.
+  std::filesystem::remove(dir_.File("MULTNODE.DAT"));
+  std::filesystem::create_directory(dir_.File("MULTNODE.DAT"));
+  EXPECT_EQ(Update(fs_, changed), -kErrorAccessDenied);
+  EXPECT_NE(detail_.find("MULTNODE.DAT"), std::string::npos) << detail_;
+}
+
+}  // namespace
+}  // namespace quorax
