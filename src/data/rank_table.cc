@@ -101,10 +101,12 @@ void LoadRankTable(Context& ctx, ConfigRecord& config) {
     screen.WriteLine("Reading Rankings Configuration File");
     config.rank_count = static_cast<uint8_t>(ReadRankFile(ctx.files, name, table));
   } else {
-    screen.WriteLine("Creating Rankings Configuration File");
+    const bool dry_run = ctx.state.options.dry_run;  // it ranks with the rank it would save
+    screen.WriteLine(dry_run ? "Default Rankings Configuration not saved"
+                             : "Creating Rankings Configuration File");
     RankRecord rank = RankRecord::Default();
     std::array<uint8_t, RankRecord::kSize> bytes = rank.Encode();
-    ctx.files.WriteNew(name, std::string(bytes.begin(), bytes.end()));
+    if (!dry_run) ctx.files.WriteNew(name, std::string(bytes.begin(), bytes.end()));
     table[1] = rank;
     config.rank_count = 1;
   }

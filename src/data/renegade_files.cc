@@ -164,7 +164,7 @@ void CheckUserFileSize(Context& ctx) {
          std::string(ctx.state.board().description) + "); nothing was changed");
 }
 
-void BackupUserFile(Context& ctx) {
+std::unique_ptr<PendingFile> BackupUserFile(Context& ctx) {
   Screen& screen = ctx.screen();
   screen.GotoXY(1, kFirstMessageRow);
   screen.SetColor(kBackupColor);
@@ -176,13 +176,15 @@ void BackupUserFile(Context& ctx) {
   // USERS.DAT or a copy that differs stops the run here, before USERS.DAT is touched.
   const std::string& data_path = ctx.state.data_path;
   ctx.console.Present();  // the copy of a large user file takes a while
-  ctx.state.user_file_copy =
-      ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK");
+  std::unique_ptr<PendingFile> kept;
+  ctx.state.user_file_copy = ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK",
+                                                   ctx.state.options.dry_run ? &kept : nullptr);
 
   for (int row = kFirstMessageRow; row <= kLastClearedRow; ++row) {
     screen.GotoXY(1, row);
     screen.ClearToEndOfLine();
   }
+  return kept;
 }
 
 }  // namespace quorax

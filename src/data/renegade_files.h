@@ -18,7 +18,9 @@ void ReadDataPath(Context& ctx);
 void CheckUserFileSize(Context& ctx);
 // Copies the data folder's USERS.DAT to USERS.RNK, checked byte for byte, and keeps the identity
 // of the USERS.DAT copied in the state. FileChanged when USERS.DAT was written during the copy.
-void BackupUserFile(Context& ctx);
+// A dry run leaves USERS.RNK as it is: its copy is a temporary file, handed back for the pass to
+// read (a real run returns nullptr).
+std::unique_ptr<PendingFile> BackupUserFile(Context& ctx);
 
 }  // namespace quorax
 

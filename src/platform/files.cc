@@ -578,7 +578,8 @@ bool SameFileAndTimes(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace
 
-FileIdentity Files::CopyChecked(std::string_view from, std::string_view to) {
+FileIdentity Files::CopyChecked(std::string_view from, std::string_view to,
+                                std::unique_ptr<PendingFile>* kept) {
   // The source as it stands before the first byte is read; the same after the copy means that no
   // write came between (nor a file put in its place).
   const std::string from_host = HostPath(from);
@@ -634,6 +635,11 @@ FileIdentity Files::CopyChecked(std::string_view from, std::string_view to) {
                          std::string(to) + " was left as it was";
     if (changed || identity.by_content) throw FileChanged(kErrorDiskWrite, detail);
     throw RunError(kErrorDiskWrite, detail);
+  }
+  if (kept) {
+    out->Finish();
+    *kept = std::move(out);
+    return identity;
   }
   out->Commit();
   return identity;
@@ -749,6 +755,7 @@ void PendingFile::Finish() {
   Sync();
   int error = file_->Close();
   file_.reset();
+  std::string().swap(buffer_);  // nothing more is written: the buffer's memory goes
   if (error != 0) FailWrite(error);
   finished_ = true;
 }

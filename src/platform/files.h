@@ -163,8 +163,10 @@ class Files {
   // Copies `from` to `to` (replacing `to` atomically) and checks that the copy holds exactly the
   // bytes of `from`; when it does not, stops with runtime error 101 and leaves `to` as it was
   // (FileChanged when `from` was written during the copy). Returns the identity of `from` whose
-  // bytes the copy holds, with their checksum where the times cannot be trusted.
-  FileIdentity CopyChecked(std::string_view from, std::string_view to);
+  // bytes the copy holds, with their checksum where the times cannot be trusted. With `kept`, the
+  // checked copy is not put in place but handed over there, finished (synced and closed).
+  FileIdentity CopyChecked(std::string_view from, std::string_view to,
+                           std::unique_ptr<PendingFile>* kept = nullptr);
   // True when the host path `path` is still the file `identity` describes, unchanged (its content
   // is read for the checksum when the identity asks for it). False when it is missing.
   bool IsUnchanged(const std::string& path, const FileIdentity& identity);

@@ -77,7 +77,7 @@ uint8_t HeadlessConsole::ReadKey() {
 void HeadlessConsole::Finish() {
   if (finished_) return;
   finished_ = true;
-  WriteFully(output_fd_, ScreenAsText(screen_));
+  if (output_fd_ != kNoOutput) WriteFully(output_fd_, ScreenAsText(screen_));
 }
 
 void HeadlessConsole::ReportError(const std::string& message) {

@@ -16,10 +16,14 @@ namespace quorax {
 // of every row and the trailing empty rows left out.
 std::string ScreenAsText(const Screen& screen, std::string_view line_end = "\n");
 
+// The output descriptor of a headless console that prints no final screen.
+inline constexpr int kNoOutput = -1;
+
 // Reads keys byte by byte from `input_fd` (standard input by default): CR or LF is Enter, and
 // the LF of a CR LF pair is dropped so that the pair is one Enter; DEL is Backspace; every other
-// byte is a key as it stands. Finish prints the final screen to `output_fd`, ReportError writes
-// to `error_fd`. Installs the stop handlers, so that temporary files go on SIGTERM and the like.
+// byte is a key as it stands. Finish prints the final screen to `output_fd` (unless it is
+// kNoOutput), ReportError writes to `error_fd`. Installs the stop handlers, so that temporary files
+// go on SIGTERM and the like.
 class HeadlessConsole : public Console {
  public:
   explicit HeadlessConsole(int input_fd = 0, int output_fd = 1, int error_fd = 2);

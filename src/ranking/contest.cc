@@ -37,7 +37,7 @@ int32_t PostGain(int32_t posts, int16_t last_posts) {
 }
 
 int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const AwardRecord& award,
-                     bool award_run, const Edition& edition) {
+                     bool award_run, const Edition& edition, ContestAwards* paid) {
   // A period begins on the first day of a contest, and in every run while there is no contest.
   if (award.contest_days == 0 || award.days_left == award.contest_days + 1) {
     track.start_points = points;
@@ -50,10 +50,13 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
   if (track.user_name.Holds(user.UserName())) {
     // The tracking record keeps the low 16 bits of the posts: the gain is their 16-bit
     // difference, on the boards of every release.
-    int32_t post_gain = PostGain(user.Posts(), track.last_posts);
-    AddToCurrency(user, edition, award.credits_per_post * post_gain);
+    ContestAwards awards;
+    awards.per_post = award.credits_per_post * PostGain(user.Posts(), track.last_posts);
+    AddToCurrency(user, edition, awards.per_post);
     int32_t point_gain = static_cast<int32_t>(period_points) - track.last_period_points;
-    AddToCurrency(user, edition, award.credits_per_point * point_gain);
+    awards.per_point = award.credits_per_point * point_gain;
+    AddToCurrency(user, edition, awards.per_point);
+    if (paid) *paid = awards;
   }
   return period_points;
 }

@@ -28,11 +28,17 @@ void StorePeriodPoints(UserRecord& user, const Edition& edition, int16_t period_
 // record allows, exact for fewer than 32768 posts between two runs.
 int32_t PostGain(int32_t posts, int16_t last_posts);
 
+// The awards the contest step paid one user, as added to the award currency.
+struct ContestAwards {
+  int32_t per_post = 0;
+  int32_t per_point = 0;
+};
+
 // The contest step of one ranked user: takes the start points when a period begins, computes and
 // stores the period points, and pays the per-post and per-point awards when the tracking record
-// follows this user. Returns the period points.
+// follows this user (told in `paid` when given). Returns the period points.
 int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const AwardRecord& award,
-                     bool award_run, const Edition& edition);
+                     bool award_run, const Edition& edition, ContestAwards* paid = nullptr);
 
 // Counts one contest day down: restarts the contest, or ends it and sets the run mode back to
 // "/M". Returns whether the contest restarted.

@@ -21,6 +21,7 @@
 #include "ranking/prizes.h"
 #include "ranking/rank_assignment.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_report.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
 #include "ranking/track_index.h"
@@ -47,8 +48,9 @@ constexpr int kNoticeRow = 13;
 constexpr int kNoticeColor = 14;
 
 // Copies QUORAX.USR to a new QUORAX.BK record by record through the track buffer, which so ends
-// holding the last record copied.
-void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
+// holding the last record copied. A dry run keeps the copy as a temporary file, handed back for
+// the pass to read in place of QUORAX.BK; a real run puts it in place and returns nullptr.
+std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
   std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup, kTrackingFile);
@@ -59,7 +61,12 @@ void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
     out->Write(CharView(encoded.data(), encoded.size()));
   }
   in->Close();
+  if (ctx.state.options.dry_run) {
+    out->Finish();  // the pass reads it by its name
+    return out;
+  }
   out->Commit();
+  return nullptr;
 }
 
 void WriteUser(PendingFile& file, const UserRecord& user) {
@@ -144,12 +151,13 @@ void FollowUser(PassState& pass, const UserRecord& user, int16_t points) {
 }
 
 // Ranks one user who takes part: points, contest, tracking record, rank and list place.
-void RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position) {
+RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position) {
   const ConfigRecord& config = ctx.state.config;
   int16_t points = ComputePoints(user, config);
   FollowUser(pass, user, points);
+  ContestAwards paid;
   int16_t period_points =
-      ApplyContest(user, points, pass.track, ctx.state.award, pass.award_run, ctx.edition);
+      ApplyContest(user, points, pass.track, ctx.state.award, pass.award_run, ctx.edition, &paid);
   if ((user.StateFlags() & kNoPointsStateFlag) != 0) {
     // Awards paid by the contest step stay.
     period_points = 0;
@@ -169,23 +177,44 @@ void RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position)
         MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
   }
   if (pass.prize_day) pass.winners.Consider(position, period_points);
+  return RankedUser{points, period_points, paid};
+}
+
+// Tells the report who won the prizes just paid, named from their records in the new user file.
+void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& winners,
+                  const AwardRecord& award, const UserLayout& layout) {
+  const std::array<int16_t, PrizeWinners::kPlaces> prizes = {award.first_prize, award.second_prize,
+                                                             award.third_prize};
+  for (int place = 1; place <= winners.count(); ++place) {
+    const int64_t position = winners.position(place);
+    std::string bytes =
+        users.ReadAt(position * static_cast<int64_t>(layout.record_size), layout.record_size);
+    if (bytes.size() != layout.record_size) continue;  // PayPrizes has stopped the run already
+    report.Prize(place, position, UserRecord(layout, ByteData(bytes)).UserName(),
+                 prizes[static_cast<size_t>(place - 1)]);
+  }
 }
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx) {
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* user_copy) {
   State& state = ctx.state;
   Screen& screen = ctx.screen();
   const bool award_run = state.run_mode == kModeAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
                  TopListLength(state.config.top_user_count));
 
-  if (ctx.files.FileExists(kTrackingFile)) BackUpTrackingFile(ctx, pass.track);
+  std::unique_ptr<PendingFile> track_copy;
+  if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
+  // The copies the pass reads: those of a dry run are its temporary files.
+  const std::string backup_name =
+      track_copy ? track_copy->temp_path() : std::string(kTrackingBackup);
 
   // USERS.DAT, QUORAX.USR and QUORAX.AWD are written as pending files and put in place together
   // at the end: a stop anywhere before leaves all three as they were.
   const UserLayout& layout = state.users();
-  const std::string users_in_name = state.data_path + "USERS.RNK";
+  const std::string users_in_name =
+      user_copy ? user_copy->temp_path() : state.data_path + "USERS.RNK";
   std::unique_ptr<RecordReader> users_in =
       ctx.files.OpenRecords(users_in_name, layout.record_size, FileSystem::Access::kRead);
   std::unique_ptr<PendingFile> users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
@@ -200,9 +229,9 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
   screen.WriteLine("Processing User: ");
 
   std::unique_ptr<RecordReader> backup;
-  if (ctx.files.FileExists(kTrackingBackup)) {
-    backup = ctx.files.OpenRecords(kTrackingBackup, TrackRecord::kSize, FileSystem::Access::kRead);
-    pass.by_name = std::make_unique<TrackIndex>(ctx.files, kTrackingBackup);
+  if (ctx.files.FileExists(backup_name)) {
+    backup = ctx.files.OpenRecords(backup_name, TrackRecord::kSize, FileSystem::Access::kRead);
+    pass.by_name = std::make_unique<TrackIndex>(ctx.files, backup_name);
   }
   std::unique_ptr<PendingFile> tracks_out = ctx.files.CreatePending(kTrackingFile);
 
@@ -217,8 +246,12 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
     if (!IsExcluded(user, state.config)) {
       screen.Write(user.UserName());
       changed.Before(user);
-      RankUser(ctx, pass, user, position);
+      if (report) report->Before(user);
+      const RankedUser ranked = RankUser(ctx, pass, user, position);
       changed.After(user, position);
+      if (report) report->After(ctx, position, user, ranked);
+    } else if (report) {
+      report->LeftOut();
     }
     WriteUser(*users_out, user);
     WriteTrack(*tracks_out, pass.track);
@@ -233,26 +266,35 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
     for (int64_t position : PayPrizes(*users_out, pass.winners, state.award, ctx.edition, layout)) {
       changed.Mark(position);
     }
+    if (report) ReportPrizes(*report, *users_out, pass.winners, state.award, layout);
   }
   ContestCountdown countdown;
   if (award_run) countdown = CountDownContest(ctx);
 
   std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
-  ctx.console.Present();  // syncing the new files to the disk takes a while
-  // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
-  CommitRunFiles(ctx.files, run_files, state.user_file_copy);
+  if (state.options.dry_run) {
+    // Nothing is put in place; the run ends as a real one would, or starts over when the board
+    // wrote USERS.DAT meanwhile.
+    DiscardRunFiles(ctx.files, run_files, state.user_file_copy);
+  } else {
+    ctx.console.Present();  // syncing the new files to the disk takes a while
+    // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
+    CommitRunFiles(ctx.files, run_files, state.user_file_copy);
+  }
   return RankingOutcome{pass.list, pass.list_length, countdown.restarted, changed.TakePositions()};
 }
 
-RankingOutcome RankWhileUnchanged(Context& ctx) {
+RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
   // Each attempt starts from the settings as they were loaded: a withdrawn attempt may have
   // counted the contest day down, or ended the contest and so set the mode back to "/M".
   const State loaded = ctx.state;
   for (int attempt = 1;; ++attempt) {
     try {
-      BackupUserFile(ctx);
-      return RebuildUserFiles(ctx);
+      if (report) report->Begin(ctx);
+      // A dry run's copy of USERS.DAT is a temporary file, removed at the end of the attempt.
+      std::unique_ptr<PendingFile> user_copy = BackupUserFile(ctx);
+      return RebuildUserFiles(ctx, report, user_copy.get());
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.
@@ -268,10 +310,13 @@ RankingOutcome RankWhileUnchanged(Context& ctx) {
   }
 }
 
-void RunRankingPass(Context& ctx) {
+void RunRankingPass(Context& ctx, RunReport* report) {
   const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
-  RankingOutcome outcome = RankWhileUnchanged(ctx);
+  RankingOutcome outcome = RankWhileUnchanged(ctx, report);
+  if (report) report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  // A dry run tells no node and writes no bulletin: nothing of the board changed.
+  if (ctx.state.options.dry_run) return;
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
   // a node file that fails does not keep the bulletin from being written.
   std::optional<RunError> node_failure;

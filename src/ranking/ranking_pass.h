@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "data/state.h"
+#include "platform/files.h"
 #include "ranking/top_list.h"
 
 namespace quorax {
+
+class RunReport;
 
 // What the pass hands to the bulletin.
 struct RankingOutcome {
@@ -22,8 +25,11 @@ struct RankingOutcome {
 // Rebuilds USERS.DAT from USERS.RNK and QUORAX.USR from QUORAX.BK in one pass, pays the prizes
 // and counts the contest down in award mode, and puts the data files in place together, while
 // USERS.DAT is still the file that USERS.RNK was copied from (FileChanged otherwise, with nothing
-// put in place).
-RankingOutcome RebuildUserFiles(Context& ctx);
+// put in place). Every user goes to `report`, when given. A dry run reads its copy of USERS.DAT
+// from `user_copy` and its copy of QUORAX.USR from a temporary file of its own, and puts nothing
+// in place.
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report = nullptr,
+                                PendingFile* user_copy = nullptr);
 
 // A run gives up after this many attempts in all when USERS.DAT changes during every one.
 inline constexpr int kRankingAttempts = 3;
@@ -35,14 +41,14 @@ class UserFileKeptChanging : public std::exception {
 };
 
 // The backup copy of USERS.DAT and the rebuild of the user files, started over from a fresh copy
-// and the settings as loaded when the board wrote USERS.DAT meanwhile. Throws
-// UserFileKeptChanging after kRankingAttempts attempts.
-RankingOutcome RankWhileUnchanged(Context& ctx);
+// and the settings as loaded (and the report begun anew) when the board wrote USERS.DAT
+// meanwhile. Throws UserFileKeptChanging after kRankingAttempts attempts.
+RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report = nullptr);
 
-// The ranking run: RankWhileUnchanged, then the nodes of callers on line whose records changed
-// are told, then the bulletin of the run's best users (and, with --ascii-bulletin, its plain-text
-// twin).
-void RunRankingPass(Context& ctx);
+// The ranking run: RankWhileUnchanged and the end of the report, then the nodes of callers on
+// line whose records changed are told, then the bulletin of the run's best users (and, with
+// --ascii-bulletin, its plain-text twin). A dry run ends after the report.
+void RunRankingPass(Context& ctx, RunReport* report = nullptr);
 
 }  // namespace quorax
 

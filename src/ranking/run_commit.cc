@@ -301,6 +301,18 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   SetCommitStage(CommitStage::kCommitted);
 }
 
+void DiscardRunFiles(Files& files, const std::vector<PendingFile*>& pending,
+                     const std::optional<FileIdentity>& started_from) {
+  for (PendingFile* file : pending) file->Discard();
+  if (pending.empty() || !started_from) return;
+  // As WrittenSince looks at it: a user file that is gone holds no writes to lose.
+  const std::string& target = pending.front()->target_path();
+  FileInfo info;
+  if (files.fs().Stat(target, &info) == 0 && !files.IsUnchanged(target, *started_from)) {
+    throw FileChanged(kErrorDiskWrite, ChangedDetail(target));
+  }
+}
+
 InterruptedCommit CompleteInterruptedCommit(Files& files) {
   FileSystem& fs = files.fs();
   const std::string journal = files.HostPath(kJournalName);

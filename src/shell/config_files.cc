@@ -9,14 +9,19 @@ namespace quorax {
 void CreateDefaultConfig(Context& ctx) {
   ctx.state.config = ConfigRecord::Defaults();
   auto bytes = ctx.state.config.Encode();
-  ctx.files.WriteNew("QUORAX.CFG", CharView(bytes.data(), bytes.size()));
+  // A dry run ranks with the defaults a real run would save.
+  if (!ctx.state.options.dry_run) {
+    ctx.files.WriteNew("QUORAX.CFG", CharView(bytes.data(), bytes.size()));
+  }
   LoadRankTable(ctx, ctx.state.config);
 }
 
 void CreateDefaultAwards(Context& ctx) {
   ctx.state.award = AwardRecord::Defaults();
   auto bytes = ctx.state.award.Encode();
-  ctx.files.WriteNew("QUORAX.AWD", CharView(bytes.data(), bytes.size()));
+  if (!ctx.state.options.dry_run) {
+    ctx.files.WriteNew("QUORAX.AWD", CharView(bytes.data(), bytes.size()));
+  }
 }
 
 void LoadConfigFiles(Context& ctx) {
@@ -38,7 +43,9 @@ void LoadConfigFiles(Context& ctx) {
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);
-    screen.WriteLine("Creating new Configuration File");
+    // No longer than the message it stands for: the next one on the row overwrites it.
+    screen.WriteLine(ctx.state.options.dry_run ? "Default Configuration not saved"
+                                               : "Creating new Configuration File");
     CreateDefaultConfig(ctx);
   }
 
@@ -56,7 +63,8 @@ void LoadConfigFiles(Context& ctx) {
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);
-    screen.WriteLine("Creating new Awards Configuration File");
+    screen.WriteLine(ctx.state.options.dry_run ? "Default Awards Configuration not saved"
+                                               : "Creating new Awards Configuration File");
     CreateDefaultAwards(ctx);
   }
 }

@@ -1,6 +1,9 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,11 +12,14 @@
 #include "platform/command_line.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/headless_console.h"
 #include "platform/program_main.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_journal.h"
+#include "ranking/run_report.h"
 #include "ranking/run_targets.h"
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
@@ -41,10 +47,27 @@ constexpr char kKeptChangingFirstRow[] =
     "USERS.DAT changed while QUORAX was ranking it (a caller's record was saved);";
 constexpr char kKeptChangingSecondRow[] = "nothing was written. Run QUORAX again.";
 
+// A dry run says so under the mode message.
+constexpr int kDryRunColumn = 22;
+constexpr int kDryRunColor = 14;
+constexpr char kDryRunMessage[] = "Dry run: no file of the board is changed.";
+// A dry run that finds the commit of an interrupted run: two rows on the screen, one line on
+// stderr.
+constexpr char kInterruptedFirstRow[] =
+    "The last run stopped while putting its files in place (QUORAX.JNL); a real";
+constexpr char kInterruptedSecondRow[] =
+    "start completes that first. A dry run changes nothing, so it stops here.";
+
 void ShowNotice(Screen& screen, int color, const char* text) {
   screen.GotoXY(1, kNoticeRow);
   screen.SetColor(color);
   screen.WriteLine(text);
+}
+
+void ShowDryRunNotice(Screen& screen) {
+  screen.GotoXY(kDryRunColumn, kNoticeRow);
+  screen.SetColor(kDryRunColor);
+  screen.WriteLine(kDryRunMessage);
 }
 
 // Locks `folder` against every other start of QUORAX until this one ends. The lock is on the
@@ -63,6 +86,18 @@ bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, con
   throw RunError(kErrorAccessDenied, folder +
                                          ": the folder cannot be locked against a second run (" +
                                          std::string(std::strerror(error)) + ")");
+}
+
+// Copies the report to standard output; when that fails (a closed pipe), says so on standard
+// error and returns runtime error 101, unless the run had failed already.
+int PrintReport(RunReport& report, const std::string& program, int status) {
+  signal(SIGPIPE, SIG_IGN);  // a reader gone is told as a failed write, not by a signal
+  if (report.CopyTo(STDOUT_FILENO)) return status;
+  const int error = errno;
+  WriteFully(STDERR_FILENO, program + ": Runtime error " + std::to_string(kErrorDiskWrite) +
+                                ": standard output: the report could not be written (" +
+                                std::strerror(error) + "); the run itself had ended\n");
+  return status != 0 ? status : kErrorDiskWrite;
 }
 
 // Completes, or withdraws, the commit of a run that stopped inside it, once the folders of its
@@ -86,11 +121,26 @@ bool ResolveInterruptedCommit(Context& ctx, FolderLocks& locks) {
 }
 
 // Locks the board's data folder, which RENEGADE.DAT named, and removes what killed runs left in
-// it. False when another start holds it.
+// it (a dry run leaves them). False when another start holds it.
 bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
   const std::string folder = Files::FolderOf(ctx.files.HostPath(ctx.state.data_path + "USERS.DAT"));
   if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
-  RemoveLeftoverTemporaries(ctx.files, folder);
+  if (!ctx.state.options.dry_run) RemoveLeftoverTemporaries(ctx.files, folder);
+  return true;
+}
+
+// A dry run cannot complete the commit of an interrupted run, which a real start does before
+// anything else: it would change the board's files, and ranking the files as they stand would
+// tell what the next run does not do. True, with a message, when there is one.
+bool FindsInterruptedCommit(Context& ctx) {
+  FileInfo info;
+  if (ctx.files.fs().Stat(ctx.files.HostPath(kJournalName), &info) != 0) return false;
+  Screen& screen = ctx.screen();
+  screen.GotoXY(1, kNoticeRow);
+  screen.SetColor(kBusyColor);
+  screen.WriteLine(kInterruptedFirstRow);
+  screen.WriteLine(kInterruptedSecondRow);
+  ctx.console.ReportError(std::string(kInterruptedFirstRow) + " " + kInterruptedSecondRow);
   return true;
 }
 
@@ -127,7 +177,7 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   }
 }
 
-int RunSelectedMode(Context& ctx, FolderLocks& locks) {
+int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
@@ -139,7 +189,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks) {
     CheckBulletinFolder(ctx);
     try {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin.
-      RunRankingPass(ctx);
+      RunRankingPass(ctx, report);
     } catch (const UserFileKeptChanging&) {
       Screen& screen = ctx.screen();
       screen.GotoXY(1, kGaveUpRow);
@@ -157,20 +207,27 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks) {
   return 0;
 }
 
-int RunProgram(Context& ctx, const std::vector<std::string>& args) {
+int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* report) {
   ShowBanner(ctx);
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
   if (ctx.state.run_mode == kModeStop) return 0;
+  const bool dry_run = ctx.state.options.dry_run && ctx.state.run_mode != kModeSetup;
+  if (dry_run) ShowDryRunNotice(ctx.screen());
   // What a stop signal says of a ranking run from here on, until its commit.
   if (ctx.state.run_mode != kModeSetup) SetCommitStage(CommitStage::kNotCommitted);
   FolderLocks locks(ctx.files.fs());  // held until the job is done
   if (!LockFolder(ctx, locks, ".", kBusyMessage)) return kExitFolderBusy;
-  // A run stopped inside its commit is completed (or withdrawn) before any file is read.
-  if (!ResolveInterruptedCommit(ctx, locks)) return kExitFolderBusy;
-  RemoveLeftoverTemporaries(ctx.files, ".");
+  if (dry_run) {
+    // It changes nothing before its pass either: what killed runs left stays.
+    if (FindsInterruptedCommit(ctx)) return kExitCommitPending;
+  } else {
+    // A run stopped inside its commit is completed (or withdrawn) before any file is read.
+    if (!ResolveInterruptedCommit(ctx, locks)) return kExitFolderBusy;
+    RemoveLeftoverTemporaries(ctx.files, ".");
+  }
   LoadConfigFiles(ctx);
-  return RunSelectedMode(ctx, locks);
+  return RunSelectedMode(ctx, locks, report);
 }
 
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
@@ -204,6 +261,14 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "                  also write the bulletin as plain text, beside it with the\n"
       "                  extension .ASC, for callers without ANSI; it is rewritten\n"
       "                  only when its list changes\n"
+      "  --dry-run       do the whole run and change nothing: every file of the board\n"
+      "                  stays as it was; prints the report of what a real run changes\n"
+      "  --report[=all|json]\n"
+      "                  after the run, print on standard output every user whose\n"
+      "                  rank, levels, flags or balance change (all: also those\n"
+      "                  changed only in their points), the prizes, the bulletin's\n"
+      "                  list and the contest's days; json: the same as one JSON\n"
+      "                  document, and the final screen is not printed\n"
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -211,12 +276,15 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
       "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
-      "Exit status: 0 done; 1 input ended; 2 a wrong command line; 75 try again later\n"
-      "(another run holds the folder or the board, or USERS.DAT kept changing); 129, 130,\n"
-      "143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime error N. The manual page: man " +
+      "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
+      "2 a wrong command line; 75 try again later (another run holds the folder or the\n"
+      "board, USERS.DAT kept changing, or a dry run found the last run's commit, which a\n"
+      "real start completes); 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime\n"
+      "error N. The manual page: man " +
       name + "\n";
   info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
-                  OptionSpec{"--ascii-bulletin", {}, true}};
+                  OptionSpec{"--ascii-bulletin", {}, true}, OptionSpec{"--dry-run", {}, true},
+                  OptionSpec{"--report", {"all", "json"}, true}};
   return info;
 }
 
@@ -226,6 +294,14 @@ RunOptions RunOptionsFrom(const CommandLine& line) {
     options.layout = ReleaseOfOption(*layout->value);
   }
   options.ascii_bulletin = line.Has("--ascii-bulletin");
+  options.dry_run = line.Has("--dry-run");
+  if (const CommandLineOption* report = line.Find("--report")) {
+    options.report = !report->value            ? ReportKind::kChanges
+                     : *report->value == "all" ? ReportKind::kAll
+                                               : ReportKind::kJson;
+  } else if (options.dry_run) {
+    options.report = ReportKind::kChanges;
+  }
   return options;
 }
 
@@ -243,18 +319,35 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
     return GiveAnswer(UsageError(QuoraxInfo(edition, program),
                                  line.options[0].name + " needs /M or /A before it"));
   }
+  const RunOptions options = RunOptionsFrom(line);
+  RealFileSystem fs;
+  std::optional<RunReport> report;
+  if (options.report != ReportKind::kNone) report.emplace(fs, options.report, program);
   int soft_status = 0;
-  int status = RunConsoleProgram(program, [&](Console& console) {
-    RealFileSystem fs;
+  auto body = [&](Console& console) {
     SystemEnvironment env;
     Files files(fs, env);
     SystemClock clock;
     State state;
-    state.options = RunOptionsFrom(line);
+    state.options = options;
     Context ctx{state, console, files, clock, edition};
-    soft_status = RunProgram(ctx, args);
-  });
-  return status != 0 ? status : soft_status;
+    soft_status = RunProgram(ctx, args, report ? &*report : nullptr);
+  };
+  int status = 0;
+  if (options.report == ReportKind::kJson) {
+    // Standard output is the document's alone: the run shows no screen, and tells of a stop on
+    // standard error only.
+    SetStopReportName(program);
+    HeadlessConsole console(STDIN_FILENO, kNoOutput);
+    status = RunOnConsole(console, program, body);
+  } else {
+    status = RunConsoleProgram(program, body);
+  }
+  if (status == 0) status = soft_status;
+  // Printed once the screen is done with standard output, and only when whole: the report of a
+  // run that stopped before its commit would tell of changes that were not made.
+  if (report && report->complete()) status = PrintReport(*report, program, status);
+  return status;
 }
 
 }  // namespace quorax

@@ -19,13 +19,19 @@ inline constexpr int kExitFolderBusy = 75;
 // Exit status of a ranking run that gave up because the board wrote USERS.DAT during every
 // attempt: the same temporary failure.
 inline constexpr int kExitUserFileChanging = 75;
+// Exit status of a dry run that found the commit of an interrupted run, which the next real start
+// completes: the same, as a dry run after that start can go on.
+inline constexpr int kExitCommitPending = 75;
+
+class RunReport;
 
 // One start, one job: banner, run mode from `args` (the parameters after the program name), the
 // lock of the working folder, the completion of an interrupted commit and the removal of what
-// killed runs left, settings files, then the mode's work. Returns the exit status: 0,
-// kExitFolderBusy when another start holds the working folder or the board's data folder, or
-// kExitUserFileChanging.
-int RunProgram(Context& ctx, const std::vector<std::string>& args);
+// killed runs left, settings files, then the mode's work, which a ranking run reports to
+// `report` when given. Returns the exit status: 0, kExitFolderBusy when another start holds the
+// working folder or the board's data folder, kExitUserFileChanging, or kExitCommitPending when a
+// dry run finds an interrupted commit (which it leaves, as it changes nothing).
+int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* report = nullptr);
 // Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
 // (column 15, row 3, colour 11).
 void ShowBanner(Context& ctx);
@@ -33,7 +39,7 @@ void ShowBanner(Context& ctx);
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
 // Runs the work of the run mode; a ranking run first locks the board's data folder and removes
 // what killed runs left there. Returns the exit status, as RunProgram.
-int RunSelectedMode(Context& ctx, FolderLocks& locks);
+int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr);
 
 // What `program` (the edition's program) says of itself: its usage, its version, its options.
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);

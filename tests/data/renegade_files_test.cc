@@ -139,7 +139,7 @@ TEST_F(RenegadeFilesTest, BackupIsAByteForByteCopyAndClearsItsMessages) {
 TEST_F(RenegadeFilesTest, MissingUserFileStopsBeforeAnythingIsCopied) {
   WriteBytes(dir_.File("USERS.RNK"), "an older copy");
   state_.data_path = "";  // the current folder
-  EXPECT_EQ(ErrorOf(BackupUserFile), kErrorFileNotFound);
+  EXPECT_EQ(ErrorOf([](Context& c) { BackupUserFile(c); }), kErrorFileNotFound);
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "an older copy");
   EXPECT_FALSE(PathExists(dir_.File("USERS.DAT")));
   // The messages stay on the screen, in white.

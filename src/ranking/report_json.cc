@@ -1,0 +1,133 @@
+// The report as one JSON document, for a board's web page or a script.
+#include <string>
+#include <string_view>
+
+#include "platform/command_line.h"
+#include "platform/cp437.h"
+#include "ranking/report_format.h"
+
+namespace quorax {
+namespace {
+
+// A code page 437 text as a JSON string in UTF-8: control bytes escaped, as JSON requires them.
+std::string Quoted(std::string_view cp437) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (char c : cp437) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '"' || byte == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      text += "\\u00";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xF];
+    } else if (byte < 0x80) {
+      text += c;
+    } else {
+      AppendUtf8(text, Cp437ToUnicode(byte));
+    }
+  }
+  return text + "\"";
+}
+
+std::string Member(std::string_view name, const std::string& value) {
+  return "\"" + std::string(name) + "\":" + value;
+}
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+std::string BeforeAfter(const std::string& before, const std::string& after) {
+  return "{" + Member("before", before) + "," + Member("after", after) + "}";
+}
+
+class JsonReport : public ReportFormat {
+ public:
+  std::string Start(const ReportStart& start) override {
+    award_run_ = start.mode == "/A";
+    const bool credits = start.edition->currency == Currency::kCredits;
+    return "{" + Member("program", Quoted(start.program)) + "," +
+           Member("version", Quoted(kVersion)) + "," +
+           Member("edition", Quoted(credits ? "credits" : "file-points")) + "," +
+           Member("mode", Quoted(start.mode)) + "," + Member("dry_run", Bool(start.dry_run)) + "," +
+           Member("currency", Quoted(credits ? "credits" : "file points")) + "," +
+           Member("lists", Quoted(start.list_all ? "all changes" : "changes beyond points")) +
+           ",\n\"users\":[";
+  }
+
+  std::string User(const UserChange& change) override {
+    std::string text = listed_++ == 0 ? "\n" : ",\n";
+    text += "{" + Member("number", Number(change.number)) + "," +
+            Member("name", Quoted(change.name)) + "," + Member("points", Number(change.points));
+    if (award_run_) text += "," + Member("period_points", Number(change.period_points));
+    text += "," + Member("points_only", Bool(change.kind == UserChange::Kind::kPointsOnly));
+    text +=
+        "," + Member("rank", BeforeAfter(Quoted(change.rank_before), Quoted(change.rank_after)));
+    text += "," + Member("sl", BeforeAfter(Number(change.sl_before), Number(change.sl_after)));
+    text += "," + Member("dsl", BeforeAfter(Number(change.dsl_before), Number(change.dsl_after)));
+    text += "," + Member("access_added", Quoted(change.access_added));
+    text += "," + Member("status_added", Quoted(change.status_added));
+    text += "," + Member("status_removed", Quoted(change.status_removed));
+    text += "," + Member("paid", "{" + Member("per_post", Number(change.paid.per_post)) + "," +
+                                     Member("per_point", Number(change.paid.per_point)) + "}");
+    return text + "}";
+  }
+
+  std::string End(const ReportEnd& end) override {
+    std::string text = "\n],\n";
+    const ReportCounts& counts = end.counts;
+    text += Member("counts", "{" + Member("users", Number(counts.users())) + "," +
+                                 Member("left_out", Number(counts.left_out)) + "," +
+                                 Member("changed", Number(counts.changed)) + "," +
+                                 Member("points_only", Number(counts.points_only)) + "," +
+                                 Member("unchanged", Number(counts.unchanged)) + "}") +
+            ",\n";
+    text += Member("prize_day", Bool(end.prize_day)) + "," + Member("prizes", Prizes(end)) + ",\n";
+    text += Member("bulletin", Bulletin(end)) + ",\n";
+    text += Member("contest", "{" + Member("days", Number(end.contest_days)) + "," +
+                                  Member("days_left_before", Number(end.days_left_before)) + "," +
+                                  Member("days_left_after", Number(end.days_left_after)) + "," +
+                                  Member("restarted", Bool(end.restarted)) + "," +
+                                  Member("ended", Bool(end.ended)) + "}");
+    return text + "}\n";
+  }
+
+ private:
+  static std::string Prizes(const ReportEnd& end) {
+    std::string text = "[";
+    for (const PrizePaid& prize : end.prizes) {
+      if (text.size() > 1) text += ",";
+      text += "{" + Member("place", Number(prize.place)) + "," +
+              Member("number", Number(prize.number)) + "," + Member("name", Quoted(prize.name)) +
+              "," + Member("prize", Number(prize.prize)) + "}";
+    }
+    return text + "]";
+  }
+
+  static std::string Bulletin(const ReportEnd& end) {
+    std::string entries = "[";
+    int place = 0;
+    for (const TopEntry& entry : end.entries) {
+      if (place > 0) entries += ",";
+      entries += "\n{" + Member("place", Number(++place)) + "," +
+                 Member("name", Quoted(entry.user_name)) + "," +
+                 Member("rank", Quoted(entry.rank_text)) + "," +
+                 Member("points", Number(entry.points)) + "}";
+    }
+    return "{" + Member("name", Quoted(end.bulletin_name)) + "," +
+           Member("variant", Quoted(end.award_bulletin ? "award" : "plain")) + "," +
+           Member("title", Quoted(end.title)) + "," + Member("subtitle", Quoted(end.subtitle)) +
+           "," + Member("entries", entries + "]") + "}";
+  }
+
+  bool award_run_ = false;
+  int64_t listed_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportFormat> MakeJsonReport() { return std::make_unique<JsonReport>(); }
+
+}  // namespace quorax

@@ -1,0 +1,70 @@
+#include "ranking/run_report.h"
+
+#include "ranking/bulletin.h"
+
+namespace quorax {
+
+RunReport::RunReport(FileSystem& fs, ReportKind kind, std::string program)
+    : fs_(fs), kind_(kind), program_(std::move(program)) {}
+
+void RunReport::Begin(const Context& ctx) {
+  const State& state = ctx.state;
+  file_.reset();  // the file of an earlier attempt goes with its content
+  file_ = std::make_unique<ScratchFile>(fs_, ".", "the report's temporary file (working folder)");
+  format_ = kind_ == ReportKind::kJson ? MakeJsonReport() : MakeTextReport();
+  mode_ = state.run_mode;
+  days_left_before_ = state.award.days_left;
+  prize_day_ = mode_ == kModeAward && state.award.days_left == 0;
+  counts_ = ReportCounts();
+  prizes_.clear();
+  complete_ = false;
+  Write(format_->Start(ReportStart{program_, mode_, state.options.dry_run,
+                                   kind_ == ReportKind::kAll, &ctx.edition}));
+}
+
+void RunReport::After(const Context& ctx, int64_t number, const UserRecord& user,
+                      const RankedUser& ranked) {
+  UserChange change = DescribeChange(number, before_, user, ranked, ctx.state.config, ctx.edition);
+  switch (change.kind) {
+    case UserChange::Kind::kUnchanged:
+      ++counts_.unchanged;
+      return;
+    case UserChange::Kind::kPointsOnly:
+      ++counts_.points_only;
+      if (kind_ == ReportKind::kAll) Write(format_->User(change));
+      return;
+    case UserChange::Kind::kMore:
+      ++counts_.changed;
+      Write(format_->User(change));
+      return;
+  }
+}
+
+void RunReport::Prize(int place, int64_t number, const std::string& name, int32_t prize) {
+  prizes_.push_back(PrizePaid{place, number, name, prize});
+}
+
+void RunReport::End(const Context& ctx, const TopList& list, int list_length,
+                    bool contest_restarted) {
+  const State& state = ctx.state;
+  ReportEnd end;
+  end.counts = counts_;
+  end.prize_day = prize_day_;
+  end.prizes = prizes_;
+  end.bulletin_name = state.config.bulletin_name.str();
+  end.award_bulletin = state.run_mode == kModeAward;
+  end.title = ctx.edition.BulletinTitle();
+  end.subtitle = BulletinSubtitle(ctx, contest_restarted, ctx.clock.Today());
+  for (int place = 1; place <= list_length; ++place) end.entries.push_back(list[place]);
+  end.contest_days = state.award.contest_days;
+  end.days_left_before = days_left_before_;
+  end.days_left_after = state.award.days_left;
+  end.restarted = contest_restarted;
+  end.ended = mode_ == kModeAward && state.run_mode != kModeAward && days_left_before_ >= 0;
+  Write(format_->End(end));
+  complete_ = true;
+}
+
+bool RunReport::CopyTo(int fd) { return file_ && file_->CopyTo(fd); }
+
+}  // namespace quorax
