@@ -776,13 +776,14 @@ void PendingFile::Commit() {
   if (int error = files_.fs().SyncDirectory(DirectoryOf(target_))) Files::FailWrite(name_, error);
 }
 
-void PendingFile::Discard() {
-  if (committed_) return;
+int PendingFile::Discard() {
+  if (committed_) return 0;
   file_.reset();
-  files_.fs().Remove(temp_);
+  int error = files_.fs().Remove(temp_);
   ReleaseTempFile(temp_slot_);
   temp_slot_ = -1;
   committed_ = true;  // nothing is left to do
+  return error == ENOENT ? 0 : error;
 }
 
 void PendingFile::Release() {

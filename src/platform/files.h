@@ -84,8 +84,9 @@ class PendingFile {
   void Finish();
   // Replaces the target by the finished temporary file and syncs the folder.
   void Commit();
-  // Removes the temporary file; the target stays as it was.
-  void Discard();
+  // Removes the temporary file; the target stays as it was. Returns 0, or the errno of a removal
+  // that failed (the file then stays, under its temporary name).
+  int Discard();
   // Finishes the file and hands its temporary file over to the caller, who puts it in place or
   // removes it: from now on neither the destructor nor a stop signal removes it. It is given the
   // target's owner, as Commit would.

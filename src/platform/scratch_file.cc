@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "platform/files.h"
 #include "platform/headless_console.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
@@ -18,8 +16,8 @@ constexpr int kMaxNameTries = 1000;
 
 }  // namespace
 
-ScratchFile::ScratchFile(FileSystem& fs, const std::string& folder, std::string what)
-    : what_(std::move(what)) {
+ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string what)
+    : fs_(files.fs()), what_(std::move(what)) {
   // Named as a temporary file of a pending write, so that one left by a kill in the moment
   // before its removal is removed by the next start.
   const std::string prefix = (folder == "." ? std::string() : folder + "/") + "QUORAX.RPT." +
@@ -28,17 +26,15 @@ ScratchFile::ScratchFile(FileSystem& fs, const std::string& folder, std::string 
   int error = EEXIST;
   for (int n = 1; error == EEXIST && n <= kMaxNameTries; ++n) {
     path = prefix + std::to_string(n) + ".qxtmp";
-    error = fs.CreateNew(path, 0600, &file_);
+    error = fs_.CreateNew(path, 0600, &file_);
   }
-  if (error == ENOENT || error == ENOTDIR) {
-    throw RunError(kErrorPathNotFound, what_ + ": path not found (" + folder + ")");
-  }
-  if (error != 0) {
-    throw RunError(kErrorAccessDenied, what_ + ": no file may be made in " + folder + " (" +
-                                           std::strerror(error) + ")");
-  }
+  if (error != 0) files.FailCreate(path, path, error);
+  // The open file stays until it is closed. One that cannot be removed stays listed for the stop
+  // signals, and is named as what the next start removes.
   const int slot = RegisterTempFile(path);
-  fs.Remove(path);  // the open file stays until it is closed
+  if (int removed = fs_.Remove(path)) {
+    Files::FailWrite(path + " (a temporary file, which could not be removed)", removed);
+  }
   ReleaseTempFile(slot);
   buffer_.reserve(kBufferSize);
 }

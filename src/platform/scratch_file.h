@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "platform/files.h"
 
 namespace quorax {
 
@@ -15,9 +15,10 @@ namespace quorax {
 // becomes of the program: written in order, then read back from its start.
 class ScratchFile {
  public:
-  // Makes the file in the host folder `folder`. `what` names it in a runtime error: a creation
-  // that fails stops with runtime error 5 (or 3 for a folder that is not there).
-  ScratchFile(FileSystem& fs, const std::string& folder, std::string what);
+  // Makes the file in the host folder `folder`. `what` names it in the runtime errors of its
+  // reads and writes; a creation or removal that fails stops with the runtime error of a file
+  // that cannot be made, naming the file.
+  ScratchFile(Files& files, const std::string& folder, std::string what);
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
 
@@ -31,6 +32,7 @@ class ScratchFile {
  private:
   void Flush();
 
+  FileSystem& fs_;
   std::string what_;
   std::unique_ptr<WritableFile> file_;
   std::string buffer_;

@@ -274,8 +274,11 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
   std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
   if (state.options.dry_run) {
-    // Nothing is put in place; the run ends as a real one would, or starts over when the board
-    // wrote USERS.DAT meanwhile.
+    // Nothing is put in place, and the copies go too; the run ends as a real one would, or
+    // starts over when the board wrote USERS.DAT meanwhile.
+    for (PendingFile* copy : {track_copy.get(), user_copy}) {
+      if (copy) run_files.push_back(copy);
+    }
     DiscardRunFiles(ctx.files, run_files, state.user_file_copy);
   } else {
     ctx.console.Present();  // syncing the new files to the disk takes a while

@@ -303,7 +303,15 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
 
 void DiscardRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                      const std::optional<FileIdentity>& started_from) {
-  for (PendingFile* file : pending) file->Discard();
+  std::string kept;
+  int error = 0;
+  for (PendingFile* file : pending) {
+    if (int removal = file->Discard(); removal != 0 && error == 0) {
+      error = removal;
+      kept = file->temp_path();
+    }
+  }
+  if (error != 0) Files::FailWrite(kept + " (a temporary file, which could not be removed)", error);
   if (pending.empty() || !started_from) return;
   // As WrittenSince looks at it: a user file that is gone holds no writes to lose.
   const std::string& target = pending.front()->target_path();

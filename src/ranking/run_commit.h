@@ -27,8 +27,9 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                     const std::optional<FileIdentity>& started_from);
 
 // What a dry run does in place of CommitRunFiles: puts nothing in place and removes the temporary
-// files, after the same look at the first target (USERS.DAT) that the commit takes: FileChanged
-// when it is no longer the file `started_from` describes (nor gone).
+// files (runtime error 101 when one cannot be removed), then takes the look at the first target
+// (USERS.DAT) that the commit takes: FileChanged when it is no longer the file `started_from`
+// describes (nor gone).
 void DiscardRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                      const std::optional<FileIdentity>& started_from);
 

@@ -4,13 +4,14 @@
 
 namespace quorax {
 
-RunReport::RunReport(FileSystem& fs, ReportKind kind, std::string program)
-    : fs_(fs), kind_(kind), program_(std::move(program)) {}
+RunReport::RunReport(Files& files, ReportKind kind, std::string program)
+    : files_(files), kind_(kind), program_(std::move(program)) {}
 
 void RunReport::Begin(const Context& ctx) {
   const State& state = ctx.state;
   file_.reset();  // the file of an earlier attempt goes with its content
-  file_ = std::make_unique<ScratchFile>(fs_, ".", "the report's temporary file (working folder)");
+  file_ =
+      std::make_unique<ScratchFile>(files_, ".", "the report's temporary file (working folder)");
   format_ = kind_ == ReportKind::kJson ? MakeJsonReport() : MakeTextReport();
   mode_ = state.run_mode;
   days_left_before_ = state.award.days_left;

@@ -10,7 +10,7 @@
 
 #include "data/state.h"
 #include "data/user_record.h"
-#include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/scratch_file.h"
 #include "ranking/report_format.h"
 #include "ranking/top_list.h"
@@ -24,7 +24,7 @@ class RunReport {
  public:
   // `kind`: the table of the users changed beyond their points, of all users changed, or JSON.
   // `program`: the program's name, as the report's first line gives it.
-  RunReport(FileSystem& fs, ReportKind kind, std::string program);
+  RunReport(Files& files, ReportKind kind, std::string program);
 
   // Starts the report of an attempt of the run, from the state it starts from; what an earlier
   // attempt wrote is dropped.
@@ -49,7 +49,7 @@ class RunReport {
  private:
   void Write(const std::string& text) { file_->Append(text); }
 
-  FileSystem& fs_;
+  Files& files_;
   const ReportKind kind_;
   const std::string program_;
   std::unique_ptr<ScratchFile> file_;

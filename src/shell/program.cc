@@ -88,16 +88,24 @@ bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, con
                                          std::string(std::strerror(error)) + ")");
 }
 
-// Copies the report to standard output; when that fails (a closed pipe), says so on standard
-// error and returns runtime error 101, unless the run had failed already.
+// Copies the report to standard output. When that fails (a closed pipe, a failed read of the
+// report's file), says so on standard error and returns the runtime error (101 for standard
+// output), unless the run had failed already.
 int PrintReport(RunReport& report, const std::string& program, int status) {
   signal(SIGPIPE, SIG_IGN);  // a reader gone is told as a failed write, not by a signal
-  if (report.CopyTo(STDOUT_FILENO)) return status;
-  const int error = errno;
-  WriteFully(STDERR_FILENO, program + ": Runtime error " + std::to_string(kErrorDiskWrite) +
-                                ": standard output: the report could not be written (" +
-                                std::strerror(error) + "); the run itself had ended\n");
-  return status != 0 ? status : kErrorDiskWrite;
+  std::string failure;
+  int code = kErrorDiskWrite;
+  try {
+    if (report.CopyTo(STDOUT_FILENO)) return status;
+    failure = "standard output: the report could not be written (" +
+              std::string(std::strerror(errno)) + ")";
+  } catch (const RunError& error) {
+    code = error.code();
+    failure = error.detail();
+  }
+  WriteFully(STDERR_FILENO, program + ": Runtime error " + std::to_string(code) + ": " + failure +
+                                "; the run itself had ended\n");
+  return status != 0 ? status : code;
 }
 
 // Completes, or withdraws, the commit of a run that stopped inside it, once the folders of its
@@ -321,12 +329,12 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
   }
   const RunOptions options = RunOptionsFrom(line);
   RealFileSystem fs;
+  SystemEnvironment env;
+  Files files(fs, env);
   std::optional<RunReport> report;
-  if (options.report != ReportKind::kNone) report.emplace(fs, options.report, program);
+  if (options.report != ReportKind::kNone) report.emplace(files, options.report, program);
   int soft_status = 0;
   auto body = [&](Console& console) {
-    SystemEnvironment env;
-    Files files(fs, env);
     SystemClock clock;
     State state;
     state.options = options;

@@ -1,7 +1,6 @@
 // --help, --version and unknown options of the four programs: answered before anything is
 // touched.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -12,37 +11,16 @@
 namespace quorax {
 namespace {
 
-using testing::ListDir;
 using testing::ProgramResult;
-using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::TempDir;
-
-// Every file of a folder tree with its bytes and its modification time.
-std::map<std::string, std::string> Snapshot(const std::string& dir,
-                                            const std::string& prefix = "") {
-  std::map<std::string, std::string> files;
-  for (const std::string& name : ListDir(dir + "/" + prefix)) {
-    std::string path = prefix.empty() ? name : prefix + "/" + name;
-    struct stat st {};
-    lstat((dir + "/" + path).c_str(), &st);
-    if (S_ISDIR(st.st_mode)) {
-      auto inner = Snapshot(dir, path);
-      files.insert(inner.begin(), inner.end());
-      continue;
-    }
-    files[path] = ReadBytes(dir + "/" + path) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
-                  std::to_string(st.st_mtim.tv_nsec);
-  }
-  return files;
-}
 
 TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
   TempDir dir;
   ASSERT_EQ(RunBuiltProgram("qxsample", {dir.path(), "5"}, dir.path()).status, 0);
   // A QUORAX.CFG that qxupd would convert, overwriting QUORAX.100, if it acted on the option.
   testing::WriteBytes(dir.File("QUORAX.100"), "the sysop's own backup");
-  const auto before = Snapshot(dir.path());
+  const auto before = testing::FilesWithTimes(dir.path());
 
   struct Case {
     std::string program;
@@ -68,6 +46,11 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
                    ""});
   cases.push_back({"quorax", {"/M", "--ascii-bulletin=yes"}, 2, "", "takes no value"});
   cases.push_back({"quorax-fp", {"--ascii-bulletin"}, 2, "", "needs /M or /A before it"});
+  cases.push_back({"quorax", {"/M", "--dry-run=yes"}, 2, "", "--dry-run takes no value"});
+  cases.push_back({"quorax-fp", {"--dry-run"}, 2, "", "--dry-run needs /M or /A before it"});
+  cases.push_back(
+      {"quorax", {"/A", "--report=xml"}, 2, "", "--report takes all or json, not \"xml\""});
+  cases.push_back({"quorax", {"/M", "--help"}, 0, "--report[=all|json]", ""});
   cases.push_back({"quorax", {"/M", "--frobnicate"}, 2, "", "usage: quorax"});
   cases.push_back({"quorax-fp", {"/A", "--bogus"}, 2, "", "usage: quorax-fp"});
   cases.push_back({"qxupd", {"QUORAX.CFG"}, 2, "", "takes no parameters"});
@@ -94,7 +77,7 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
       EXPECT_NE(result.err.find(c.err), std::string::npos) << what << "\n" << result.err;
       EXPECT_NE(result.err.find("usage: "), std::string::npos) << what;
     }
-    EXPECT_EQ(Snapshot(dir.path()), before) << what;
+    EXPECT_EQ(testing::FilesWithTimes(dir.path()), before) << what;
   }
 }
 

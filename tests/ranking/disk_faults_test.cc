@@ -17,6 +17,7 @@
 #include "converter/converter.h"
 #include "data/endian.h"
 #include "platform/run_error.h"
+#include "ranking/run_report.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
 #include "support/coarse_times_file_system.h"
@@ -236,6 +237,7 @@ struct Scenario {
   std::string keys = {};                          // typed in setup mode
   bool converter = false;                         // the start is one of qxupd instead
   bool ranking_run = false;  // USERS.DAT, QUORAX.USR and QUORAX.AWD are committed together
+  RunOptions options = {};   // a dry run and its report: nothing may change at all
 };
 
 constexpr size_t kGeneralRecordSize = 9471;
@@ -285,6 +287,13 @@ std::map<std::string, std::string> Board(int8_t days_left) {
   };
 }
 
+RunOptions DryRun(ReportKind report) {
+  RunOptions options;
+  options.dry_run = true;
+  options.report = report;
+  return options;
+}
+
 std::vector<Scenario> Scenarios() {
   const std::vector<std::string> run_files = {"USERS.DAT",  "USERS.RNK",  "QUORAX.USR",
                                               "QUORAX.BK",  "QUORAX.AWD", "QUORAX.CFG",
@@ -307,6 +316,19 @@ std::vector<Scenario> Scenarios() {
                        .ranking_run = true};
   creating.board.erase("QUORAX.AWD");
   scenarios.push_back(creating);
+  // Dry runs, with their reports, change no file whatever fails.
+  scenarios.push_back({.name = "dry run of an award run on the contest's last day",
+                       .board = Board(0),
+                       .watched = run_files,
+                       .args = {"/A"},
+                       .options = DryRun(ReportKind::kChanges)});
+  Scenario dry_creating = {.name = "dry maintenance run without QUORAX.AWD",
+                           .board = Board(3),
+                           .watched = run_files,
+                           .args = {"/M"},
+                           .options = DryRun(ReportKind::kJson)};
+  dry_creating.board.erase("QUORAX.AWD");
+  scenarios.push_back(dry_creating);
   // The setup editor's saves: a new Renegade folder, the rank list and the ranks, the awards.
   Scenario setup = {.name = "setup saves",
                     .board = Board(3),
@@ -369,13 +391,16 @@ class DiskFaultsTest : public testing::BoardTest {
   int Start(const Scenario& scenario, FileSystem& fs, std::string* detail) {
     Files files(fs, env_);
     State state;
+    state.options = scenario.options;
     ScriptedConsole console(scenario.keys);
     Context ctx{state, console, files, clock_, CreditsEdition()};
+    RunReport report(files, scenario.options.report, "quorax");
     try {
       if (scenario.converter) {
         RunConverter(console, files);
       } else {
-        RunProgram(ctx, scenario.args);
+        RunProgram(ctx, scenario.args,
+                   scenario.options.report != ReportKind::kNone ? &report : nullptr);
       }
     } catch (const RunError& error) {
       *detail = error.detail();
@@ -456,9 +481,15 @@ class DiskFaultsTest : public testing::BoardTest {
             EXPECT_TRUE(now.at(name) == after.at(name)) << what << ": " << name << " is not new";
           }
         }
-        // Inside the commit the temporary files may wait for the next start to finish it.
+        // Inside the commit the temporary files may wait for the next start to finish it. A
+        // temporary file that a dry run fails to remove stays under its temporary name, for the
+        // next real start to remove.
+        const std::vector<std::string> left =
+            scenario.options.dry_run && ops[i].op == Op::kRemove
+                ? std::vector<std::string>{ops[i].path.substr(ops[i].path.find_last_of('/') + 1)}
+                : std::vector<std::string>();
         if (before_commit || i > last_commit) {
-          EXPECT_EQ(TemporaryFiles(), std::vector<std::string>()) << what;
+          EXPECT_EQ(TemporaryFiles(), left) << what;
         }
 
         // The next start on a sound disk finishes, and after a stop before any data file was
@@ -467,7 +498,7 @@ class DiskFaultsTest : public testing::BoardTest {
         OperationLog sound_disk(fs_);
         EXPECT_EQ(Start(scenario, sound_disk, &again_detail), 0)
             << what << ", next start: " << again_detail;
-        EXPECT_EQ(TemporaryFiles(), std::vector<std::string>()) << what << ", next start";
+        EXPECT_EQ(TemporaryFiles(), left) << what << ", next start";
         if (code != 0 && (now == before || (scenario.ranking_run && i < first_commit))) {
           EXPECT_EQ(Differing(Watched(scenario), after, scenario.watched), "")
               << what << ", next start";

@@ -188,5 +188,28 @@ TEST_F(StartupTest, AFolderInPlaceOfASettingsFileCannotBeCreated) {
   ExpectText(23, 6, 14, "Creating new Configuration File");
 }
 
+TEST(RunOptionsTest, DryRunAndReportComeFromTheOptionsAfterTheMode) {
+  struct Case {
+    std::vector<std::string> args;
+    bool dry_run;
+    ReportKind report;
+  };
+  const Case cases[] = {
+      {{"/M"}, false, ReportKind::kNone},
+      {{"/M", "--report"}, false, ReportKind::kChanges},
+      {{"/A", "--report=all"}, false, ReportKind::kAll},
+      {{"/A", "--report=json"}, false, ReportKind::kJson},
+      // A dry run reports unless told how.
+      {{"/M", "--dry-run"}, true, ReportKind::kChanges},
+      {{"/A", "--dry-run", "--report=json"}, true, ReportKind::kJson},
+      {{"/A", "--report=all", "--dry-run", "--ascii-bulletin"}, true, ReportKind::kAll},
+  };
+  for (const Case& c : cases) {
+    RunOptions options = RunOptionsFrom(SplitCommandLine(c.args));
+    EXPECT_EQ(options.dry_run, c.dry_run) << c.args.size();
+    EXPECT_EQ(options.report, c.report) << c.args.back();
+  }
+}
+
 }  // namespace
 }  // namespace quorax

@@ -106,6 +106,21 @@ std::vector<std::string> ListDir(const std::string& dir) {
   return names;
 }
 
+std::map<std::string, std::string> FilesWithTimes(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.is_directory()) continue;
+    struct stat st {};
+    lstat(entry.path().c_str(), &st);
+    const std::string bytes = ReadBytes(entry.path().string());
+    files[fs::relative(entry.path(), dir).string()] =
+        std::to_string(bytes.size()) + " bytes #" +
+        std::to_string(std::hash<std::string>()(bytes)) + " @" + std::to_string(st.st_mtim.tv_sec) +
+        "." + std::to_string(st.st_mtim.tv_nsec);
+  }
+  return files;
+}
+
 std::string BuiltProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   return std::string(QUORAX_BIN_DIR) + "/" + name;

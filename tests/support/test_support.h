@@ -44,6 +44,10 @@ std::string Hex(const std::string& pairs);
 std::string DefaultConfigBytes(char rank_count = 1);
 // The names in a folder, sorted.
 std::vector<std::string> ListDir(const std::string& dir);
+// Every file under `dir`, its folders searched too, by its path from `dir`, with its size, a hash
+// of its bytes and its modification time: two views are equal when no file was made, removed,
+// written or touched.
+std::map<std::string, std::string> FilesWithTimes(const std::string& dir);
 
 struct ProgramResult {
   int status = -1;  // exit status, or 128 + signal number
