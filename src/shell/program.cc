@@ -92,7 +92,6 @@ bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, con
 // report's file), says so on standard error and returns the runtime error (101 for standard
 // output), unless the run had failed already.
 int PrintReport(RunReport& report, const std::string& program, int status) {
-  signal(SIGPIPE, SIG_IGN);  // a reader gone is told as a failed write, not by a signal
   std::string failure;
   int code = kErrorDiskWrite;
   try {
@@ -341,6 +340,8 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
     Context ctx{state, console, files, clock, edition};
     soft_status = RunProgram(ctx, args, report ? &*report : nullptr);
   };
+  // A reader of the report that goes away is told as a failed write, not by a signal.
+  if (report) signal(SIGPIPE, SIG_IGN);
   int status = 0;
   if (options.report == ReportKind::kJson) {
     // Standard output is the document's alone: the run shows no screen, and tells of a stop on
