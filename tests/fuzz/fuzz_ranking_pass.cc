@@ -1,7 +1,8 @@
 // Fuzz target: one whole start of the ranking program, in-process, on fuzzed files. The input
 // gives the start and the files of a board:
-//   byte 0: the mode (value % 3: "/M", "/A", setup mode), in bit 2 the file-points edition, and
-//   in bit 3 a MULTNODE.DAT in the board's folder with users 1 to 4 on nodes 1 to 4;
+//   byte 0: the mode (value % 3: "/M", "/A", setup mode), in bit 2 the file-points edition, in
+//   bit 3 a MULTNODE.DAT in the board's folder with users 1 to 4 on nodes 1 to 4, in bit 4 a dry
+//   run with the report of every change, in bit 5 that report as JSON;
 //   then, for QUORAX.CFG, QUORAX.AWD, QUORAX.RNK, RENEGADE.DAT, USERS.DAT, QUORAX.USR and
 //   QUORAX.BK in this order, a 16-bit little-endian length L and L bytes of the file. L 0xFFFF
 //   leaves the file out, 0xFFFE puts a folder in its place, and bit 15 of any other L pads the
@@ -10,7 +11,8 @@
 // The files are written to a folder of their own, which is the working folder of the start and
 // the folder of drive C:; the program's file system is confined to it. A runtime error and the
 // end of the keys are expected ends; anything else (a crash, a stray exception, a temporary file
-// left behind) is a fault.
+// left behind, a dry run that changes a file, a report that carries a control byte) is a fault.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +38,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_error.h"
+#include "ranking/run_report.h"
 #include "shell/program.h"
 #include "support/unsynced_file.h"
 
@@ -229,6 +233,30 @@ void CheckNoTemporaryFiles(const std::string& folder) {
   }
 }
 
+// Every file in the folder, with its bytes.
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
+       it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The report as printed holds no control byte but the line ends, whatever the names hold.
+void CheckReport(RunReport& report) {
+  int fd = memfd_create("report", 0);
+  FUZZ_CHECK(fd >= 0);
+  FUZZ_CHECK(report.CopyTo(fd));
+  std::string text(static_cast<size_t>(lseek(fd, 0, SEEK_END)), '\0');
+  FUZZ_CHECK(pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()));
+  close(fd);
+  for (char c : text) FUZZ_CHECK(c == '\n' || static_cast<uint8_t>(c) >= 0x20);
+}
+
 int FuzzRankingPass(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string& folder = BoardFolder();
@@ -241,6 +269,8 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   if (options % 3 == 0) args = {"/M"};
   if (options % 3 == 1) args = {"/A"};
   const Edition& edition = (options & 4) != 0 ? FilePointsEdition() : CreditsEdition();
+  const bool dry_run = (options & 16) != 0;
+  const std::map<std::string, std::string> before = dry_run ? FilesIn(folder) : decltype(before)();
 
   ConfinedFileSystem confined(folder);
   MapEnvironment env;
@@ -249,13 +279,18 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   FixedClock clock(Date{2026, 12, 22});
   ScriptedConsole console{std::string(keys)};
   State state;
+  state.options.dry_run = dry_run;
+  state.options.report = !dry_run              ? ReportKind::kNone
+                         : (options & 32) != 0 ? ReportKind::kJson
+                                               : ReportKind::kAll;
+  RunReport report(files, state.options.report, "quorax");
   Context ctx{state, console, files, clock, edition};
   // The start works in the board's folder; the fuzzer's own folder is given back after it, since
   // libFuzzer reads its corpus by relative names.
   const fs::path fuzzer_folder = fs::current_path();
   FUZZ_CHECK(chdir(folder.c_str()) == 0);
   try {
-    RunProgram(ctx, args);
+    RunProgram(ctx, args, dry_run ? &report : nullptr);
   } catch (const RunError& error) {
     FUZZ_CHECK(error.code() > 0);
     FUZZ_CHECK(!error.detail().empty());
@@ -263,6 +298,10 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(chdir(fuzzer_folder.c_str()) == 0);
   CheckNoTemporaryFiles(folder);
+  if (dry_run) {
+    FUZZ_CHECK(FilesIn(folder) == before);
+    if (report.complete()) CheckReport(report);
+  }
   // QUORAX_FUZZ_SHOW=1 prints the final screen, to see what an input does.
   if (std::getenv("QUORAX_FUZZ_SHOW") != nullptr) {
     for (int y = 1; y <= kScreenHeight; ++y) {
