@@ -170,8 +170,7 @@ class TextReport : public ReportFormat {
   }
 
   std::string Bulletin(const ReportEnd& end) const {
-    std::string text =
-        Line("The bulletin (" + end.bulletin_name + ") lists, under \"" + end.subtitle + "\":");
+    std::string text = Line("The bulletin, " + end.bulletin_name + ":") + Line(end.subtitle);
     text += Line("  Rank  " + Left("User Name", kNameWidth) + "  " + Left("Rank Name", kRankWidth) +
                  "  Points");
     text += Line(Rule(kNumberWidth) + "  " + Rule(kNameWidth) + "  " + Rule(kRankWidth) + "  " +
@@ -197,10 +196,10 @@ class TextReport : public ReportFormat {
       return Line(text + "it had ended before this run (days left " +
                   std::to_string(end.days_left_before) + ").");
     }
-    text += "days left " + std::to_string(end.days_left_before) + " before the run, " +
-            std::to_string(end.days_left_after) + " after it";
-    if (end.restarted) return Line(text + ": its last day, and it starts again.");
-    if (end.ended) return Line(text + ": its last day, and it ended.");
+    text += "days left " + std::to_string(end.days_left_before) + " -> " +
+            std::to_string(end.days_left_after);
+    if (end.restarted) return Line(text + ": its last day; it starts again.");
+    if (end.ended) return Line(text + ": its last day; it ended.");
     return Line(text + ".");
   }
 

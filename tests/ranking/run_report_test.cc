@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,10 +91,16 @@ TEST_F(RunReportTest, ADryRunLeavesEveryFileAndReportsWhatTheRealRunThenDoes) {
                     "    1.  Ann                                   Gold                    "
                     "       29\n"))
       << dry;
-  EXPECT_TRUE(Holds(dry,
-                    "Contest: 5 days; days left 0 before the run, 6 after it: its last day, "
-                    "and it starts again.\n"))
+  EXPECT_TRUE(Holds(dry, "Contest: 5 days; days left 0 -> 6: its last day; it starts again.\n"))
       << dry;
+
+  // Every line fits a terminal of 80 columns (counted in characters, not UTF-8 bytes).
+  std::istringstream lines(dry);
+  for (std::string line; std::getline(lines, line);) {
+    const auto columns = std::count_if(
+        line.begin(), line.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 79) << line;
+  }
 
   const std::string real = RunReported("/A", ReportKind::kChanges, false);
   EXPECT_TRUE(Holds(real, "\nquorax /A: the changes this run made.\n")) << real;
