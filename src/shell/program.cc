@@ -349,13 +349,22 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
     SetStopReportName(program);
     HeadlessConsole console(STDIN_FILENO, kNoOutput);
     status = RunOnConsole(console, program, body);
+    // A soft stop ("CONFIGURATION FILE NOT FOUND.") would go untold: its screen goes there too.
+    if (status == 0 && !report->complete()) {
+      WriteFully(STDERR_FILENO, ScreenAsText(console.screen()));
+    }
   } else {
     status = RunConsoleProgram(program, body);
   }
   if (status == 0) status = soft_status;
+  if (!report) return status;
   // Printed once the screen is done with standard output, and only when whole: the report of a
   // run that stopped before its commit would tell of changes that were not made.
-  if (report && report->complete()) status = PrintReport(*report, program, status);
+  if (report->complete()) return PrintReport(*report, program, status);
+  if (status == 0) {
+    WriteFully(STDERR_FILENO,
+               program + ": no report: the run stopped before it ranked the board\n");
+  }
   return status;
 }
 

@@ -212,6 +212,17 @@ TEST(DryRunE2eTest, ADryRunChangesNothingBeforeItsPassEither) {
     EXPECT_EQ(stopped.out.find("Dry run of"), std::string::npos) << "no report";
     EXPECT_EQ(FilesWithTimes(dir.path()), before) << mode;
   }
+
+  // A soft stop of a JSON run, whose screen is not printed, is told on standard error.
+  std::filesystem::remove(dir.File("QUORAX.JNL"));
+  std::filesystem::remove(dir.File("QUORAX.CFG"));
+  ProgramResult soft = RunIn(dir, "quorax", {"/M", "--dry-run", "--report=json"});
+  EXPECT_EQ(soft.status, 0) << soft.err;
+  EXPECT_EQ(soft.out, "");
+  EXPECT_NE(soft.err.find("CONFIGURATION FILE NOT FOUND."), std::string::npos) << soft.err;
+  EXPECT_NE(soft.err.find("quorax: no report: the run stopped before it ranked the board\n"),
+            std::string::npos)
+      << soft.err;
 }
 
 TEST(DryRunE2eTest, ADryRunStartsOverWhenTheBoardWritesUsersDatAndLeavesNothingWhenStopped) {
