@@ -1,12 +1,20 @@
 #include "platform/checksum.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "platform/files.h"
 
 namespace quorax {
 namespace {
 
-constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-constexpr size_t kBlockSize = 1 << 20;
+constexpr uint64_t kGolden = 0x9E3779B97F4A7C15;
+// The key of word 0; word i has kFirstKey + i * kGolden, so that equal words at different places
+// count differently.
+constexpr uint64_t kFirstKey = 0x243F6A8885A308D3;
+constexpr uint64_t kLengthKey = 0x13198A2E03707344;
+constexpr size_t kBlockSize = 256 * 1024;
+constexpr size_t kLanes = 4;
 
 uint64_t Mix(uint64_t x) {
   x ^= x >> 33;
@@ -23,15 +31,89 @@ uint64_t LoadWord(const uint8_t* bytes) {
   return word;
 }
 
-}  // namespace
-
-void Checksum::AddWord(uint64_t word) {
-  state_ ^= Mix(word + kMultiplier);
-  state_ = ((state_ << 27) | (state_ >> 37)) * kMultiplier;
+// A word of up to 8 bytes, the missing ones zero.
+uint64_t LoadPartialWord(const uint8_t* bytes, size_t size) {
+  uint8_t padded[8] = {};
+  std::copy(bytes, bytes + size, padded);
+  return LoadWord(padded);
 }
 
-void Checksum::Add(std::string_view bytes) {
-  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+uint64_t KeyOf(uint64_t word_index) { return kFirstKey + word_index * kGolden; }
+
+uint64_t Term(uint64_t word_index, uint64_t word) { return Mix(word ^ KeyOf(word_index)); }
+
+const uint8_t* BytesOf(std::string_view text) {
+  return reinterpret_cast<const uint8_t*>(text.data());
+}
+
+}  // namespace
+
+void Checksum::AddWords(const uint8_t* bytes, size_t count) {
+  // Independent lanes, so that the mixes of neighbouring words overlap in the processor.
+  uint64_t lane[kLanes] = {};
+  uint64_t key = KeyOf(words_);
+  size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes, bytes += 8 * kLanes) {
+    for (size_t k = 0; k < kLanes; ++k) {
+      lane[k] += Mix(LoadWord(bytes + 8 * k) ^ (key + k * kGolden));
+    }
+    key += kLanes * kGolden;
+  }
+  for (; i < count; ++i, bytes += 8, key += kGolden) lane[0] += Mix(LoadWord(bytes) ^ key);
+  for (uint64_t value : lane) sum_ += value;
+  words_ += count;
+}
+
+void Checksum::Add(std::string_view text) {
+  const uint8_t* in = BytesOf(text);
+  size_t size = text.size();
+  length_ += size;
+  if (tail_size_ > 0) {
+    size_t taken = std::min(size, 8 - tail_size_);
+    std::copy(in, in + taken, tail_ + tail_size_);
+    tail_size_ += taken;
+    in += taken;
+    size -= taken;
+    if (tail_size_ < 8) return;
+    AddWords(tail_, 1);
+    tail_size_ = 0;
+  }
+  AddWords(in, size / 8);
+  in += size / 8 * 8;
+  tail_size_ = size % 8;
+  std::copy(in, in + tail_size_, tail_);
+}
+
+void Checksum::Replace(uint64_t offset, std::string_view old_bytes, std::string_view new_bytes) {
+  const uint8_t* old_in = BytesOf(old_bytes);
+  const uint8_t* new_in = BytesOf(new_bytes);
+  const size_t size = std::min(old_bytes.size(), new_bytes.size());
+  for (size_t at = 0; at < size; at += 8) {
+    const uint64_t index = offset / 8 + at / 8;
+    const size_t piece = std::min<size_t>(8, size - at);
+    if (index < words_) {
+      sum_ -= Term(index, LoadPartialWord(old_in + at, piece));
+      sum_ += Term(index, LoadPartialWord(new_in + at, piece));
+    } else if (index == words_) {
+      std::copy(new_in + at, new_in + at + std::min(piece, tail_size_), tail_);
+    }
+  }
+}
+
+uint64_t Checksum::Value() const {
+  uint64_t sum = sum_;
+  if (tail_size_ > 0) sum += Term(words_, LoadPartialWord(tail_, tail_size_));
+  // The length counts, so that trailing zeros do.
+  return Mix(sum + Mix(length_ ^ kLengthKey));
+}
+
+void ChainedChecksum::AddWord(uint64_t word) {
+  state_ ^= Mix(word + kGolden);
+  state_ = ((state_ << 27) | (state_ >> 37)) * kGolden;
+}
+
+void ChainedChecksum::Add(std::string_view bytes) {
+  const uint8_t* in = BytesOf(bytes);
   size_t size = bytes.size();
   length_ += size;
   while (size > 0 && pending_size_ > 0) {
@@ -46,32 +128,36 @@ void Checksum::Add(std::string_view bytes) {
   for (; size > 0; --size) pending_[pending_size_++] = *in++;
 }
 
-uint64_t Checksum::Value() const {
-  Checksum last = *this;
+uint64_t ChainedChecksum::Value() const {
+  ChainedChecksum last = *this;
   // The bytes after the last whole word, and the length, so that trailing zeros count.
-  uint8_t tail[8] = {};
-  for (size_t i = 0; i < pending_size_; ++i) tail[i] = pending_[i];
-  last.AddWord(LoadWord(tail));
+  last.AddWord(LoadPartialWord(pending_, pending_size_));
   last.AddWord(length_);
   return Mix(last.state_);
 }
 
-uint64_t FileChecksum(Files& files, const std::string& path) {
+uint64_t FileChecksum(Files& files, const std::string& path, ChecksumForm form) {
   std::unique_ptr<ReadableFile> file;
   if (int error = files.fs().Open(path, FileSystem::Access::kRead, &file)) {
     files.FailOpen(path, path, error);
   }
-  std::string block(kBlockSize, '\0');
+  auto block = std::make_unique<char[]>(kBlockSize);
   Checksum sum;
+  ChainedChecksum chained;
   for (;;) {
     int error = 0;
-    int64_t n = file->Read(block.data(), block.size(), &error);
+    int64_t n = file->Read(block.get(), kBlockSize, &error);
     if (n < 0) Files::FailRead(path, error);
     if (n == 0) break;
-    sum.Add(std::string_view(block.data(), static_cast<size_t>(n)));
+    const std::string_view bytes(block.get(), static_cast<size_t>(n));
+    if (form == ChecksumForm::kWordSum) {
+      sum.Add(bytes);
+    } else {
+      chained.Add(bytes);
+    }
   }
   if (int error = file->Close()) Files::FailRead(path, error);
-  return sum.Value();
+  return form == ChecksumForm::kWordSum ? sum.Value() : chained.Value();
 }
 
 }  // namespace quorax

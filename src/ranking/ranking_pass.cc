@@ -47,7 +47,7 @@ constexpr int kNoticeRow = 13;
 constexpr int kNoticeColor = 14;
 
 // Copies QUORAX.USR to a new QUORAX.BK record by record through the track buffer, which so ends
-// holding the last record copied.
+// holding the last record copied. QUORAX.BK is synced by the commit, as USERS.RNK is.
 void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
@@ -59,7 +59,7 @@ void BackUpTrackingFile(Context& ctx, TrackRecord& track) {
     out->Write(CharView(encoded.data(), encoded.size()));
   }
   in->Close();
-  out->Commit();
+  out->Commit(Durability::kDeferred);
 }
 
 void WriteUser(PendingFile& file, const UserRecord& user) {
@@ -130,7 +130,7 @@ struct PassState {
 // record had followed it with nothing gained: its contest period starts here, and no award is
 // paid for what it earned before. Without any tracking record the buffer stays as it is.
 void FollowUser(PassState& pass, const UserRecord& user, int16_t points) {
-  const std::string name = user.UserName();
+  const std::string_view name = user.UserNameView();
   if (pass.track.user_name.Holds(name) || !pass.by_name || !pass.by_name->HoldsRecords()) return;
   if (std::optional<TrackRecord> found = pass.by_name->Find(name)) {
     pass.track = *found;
@@ -156,7 +156,7 @@ void RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position)
     StorePeriodPoints(user, ctx.edition, 0);
     points = 0;
   }
-  pass.track.user_name.Set(user.UserName());
+  pass.track.user_name.Set(user.UserNameView());
   pass.track.last_posts = static_cast<int16_t>(user.Posts());
   pass.track.last_period_points = period_points;
 
@@ -215,7 +215,7 @@ RankingOutcome RebuildUserFiles(Context& ctx) {
     screen.GotoXY(kProgressNameColumn, kProgressRow);
     // An excluded user's record and tracking record are written exactly as read.
     if (!IsExcluded(user, state.config)) {
-      screen.Write(user.UserName());
+      screen.Write(user.UserNameView());
       changed.Before(user);
       RankUser(ctx, pass, user, position);
       changed.After(user, position);
