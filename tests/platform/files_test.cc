@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"
@@ -392,6 +393,90 @@ TEST_F(FilesTest, PendingFileIsInvisibleUntilCommitAndGoneWhenDropped) {
   pending->Write("new");
   pending->Commit();
   EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), "new");
+}
+
+TEST_F(FilesTest, APendingFileKeepsTheChecksumOfWhatItHoldsThroughWritesInPlace) {
+  // Records of 1567 bytes as the prizes rewrite them: at places that are no multiple of 8, in the
+  // last partial word, and past the end, which is read back for it.
+  struct Case {
+    int64_t offset;
+    std::string bytes;
+  };
+  const std::string record(1567, 'r');
+  const Case cases[] = {{1567, std::string(1567, 'p')},
+                        {3 * 1567 + 5, "paid"},
+                        {0, "x"},
+                        {5 * 1567 - 3, "end"},
+                        {5 * 1567 - 1, "past the end"}};
+  auto pending = files_.CreatePending("USERS.DAT");
+  for (int k = 0; k < 5; ++k) pending->Write(record);
+  std::string expected(5 * 1567, 'r');
+  for (const Case& c : cases) {
+    pending->WriteAt(c.bytes, c.offset);
+    expected.resize(std::max(expected.size(), c.offset + c.bytes.size()));
+    expected.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
+    Checksum sum;
+    sum.Add(expected);
+    EXPECT_EQ(pending->checksum(), sum.Value()) << c.offset;
+    EXPECT_EQ(pending->ReadAt(0, expected.size() + 1), expected) << c.offset;
+  }
+  pending->Finish();
+  EXPECT_EQ(pending->checksum(), FileChecksum(files_, pending->temp_path()));
+}
+
+TEST_F(FilesTest, ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies) {
+  WriteBytes(dir_.File("USERS.DAT"), std::string(5000, 'u'));
+  WriteBytes(dir_.File("USERS.RNK"), "yesterday");
+  // Syncs, folder syncs and renames, in order.
+  std::vector<std::string> steps;
+  struct Recording : RealFileSystem {
+    explicit Recording(std::vector<std::string>& steps) : steps_(steps) {}
+    int CreateNew(const std::string& path, mode_t mode,
+                  std::unique_ptr<WritableFile>* file) override {
+      int result = RealFileSystem::CreateNew(path, mode, file);
+      if (result == 0) *file = std::make_unique<Synced>(steps_, std::move(*file));
+      return result;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+      steps_.push_back("rename " + to);
+      return RealFileSystem::Rename(from, to);
+    }
+    int SyncDirectory(const std::string& directory) override {
+      steps_.push_back("syncdir " + directory);
+      return RealFileSystem::SyncDirectory(directory);
+    }
+    struct Synced : WritableFile {
+      Synced(std::vector<std::string>& steps, std::unique_ptr<WritableFile> inner)
+          : steps_(steps), inner_(std::move(inner)) {}
+      int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
+      int WriteAt(const void* data, size_t size, int64_t offset) override {
+        return inner_->WriteAt(data, size, offset);
+      }
+      int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+        return inner_->ReadAt(buffer, size, offset, error);
+      }
+      int Sync() override {
+        steps_.push_back("sync");
+        return inner_->Sync();
+      }
+      int Close() override { return inner_->Close(); }
+      std::vector<std::string>& steps_;
+      std::unique_ptr<WritableFile> inner_;
+    };
+    std::vector<std::string>& steps_;
+  } recording(steps);
+  Files files(recording, env_);
+  files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), std::string(5000, 'u'));
+  EXPECT_EQ(steps, std::vector<std::string>{"rename USERS.RNK"});
+  // A second copy replaces the first, which nothing relies on any more.
+  files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
+  EXPECT_EQ(files.SyncDeferredFiles(), std::vector<std::string>{"."});
+  EXPECT_EQ(steps, (std::vector<std::string>{"rename USERS.RNK", "rename USERS.RNK", "sync"}));
+  EXPECT_EQ(files.SyncDeferredFiles(), std::vector<std::string>{});
+  steps.clear();
+  files.CopyChecked("USERS.DAT", "USERS.RNK");
+  EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename USERS.RNK", "syncdir ."}));
 }
 
 // A FIFO would block an open or a read for ever and a device would never end: neither is opened,
