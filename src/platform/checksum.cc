@@ -1,6 +1,8 @@
 #include "platform/checksum.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "platform/files.h"
@@ -13,6 +15,7 @@ constexpr uint64_t kGolden = 0x9E3779B97F4A7C15;
 // count differently.
 constexpr uint64_t kFirstKey = 0x243F6A8885A308D3;
 constexpr uint64_t kLengthKey = 0x13198A2E03707344;
+constexpr uint64_t kTermMultiplier = 0xFF51AFD7ED558CCD;
 constexpr size_t kBlockSize = 256 * 1024;
 constexpr size_t kLanes = 4;
 
@@ -25,9 +28,11 @@ uint64_t Mix(uint64_t x) {
   return x;
 }
 
+// The little-endian word at `bytes`, loaded whole.
 uint64_t LoadWord(const uint8_t* bytes) {
-  uint64_t word = 0;
-  for (int i = 7; i >= 0; --i) word = (word << 8) | bytes[i];
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
 }
 
@@ -40,7 +45,31 @@ uint64_t LoadPartialWord(const uint8_t* bytes, size_t size) {
 
 uint64_t KeyOf(uint64_t word_index) { return kFirstKey + word_index * kGolden; }
 
-uint64_t Term(uint64_t word_index, uint64_t word) { return Mix(word ^ KeyOf(word_index)); }
+// The full product of the word, keyed by its place, and an odd constant, folded to 64 bits: one
+// multiplication a word, and every bit of the word reaches every bit of the result.
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Product;
+
+uint64_t WordTerm(uint64_t keyed) {
+  const Product product = static_cast<Product>(keyed) * kTermMultiplier;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+#else
+uint64_t WordTerm(uint64_t keyed) {
+  // The same product from 32-bit halves, where the compiler has no 128-bit type.
+  const uint64_t a_low = keyed & 0xFFFFFFFF;
+  const uint64_t a_high = keyed >> 32;
+  const uint64_t b_low = kTermMultiplier & 0xFFFFFFFF;
+  const uint64_t b_high = kTermMultiplier >> 32;
+  const uint64_t low_low = a_low * b_low;
+  const uint64_t middle = a_high * b_low + (low_low >> 32);
+  const uint64_t middle2 = a_low * b_high + (middle & 0xFFFFFFFF);
+  const uint64_t high = a_high * b_high + (middle >> 32) + (middle2 >> 32);
+  return (keyed * kTermMultiplier) ^ high;
+}
+#endif
+
+uint64_t Term(uint64_t word_index, uint64_t word) { return WordTerm(word ^ KeyOf(word_index)); }
 
 const uint8_t* BytesOf(std::string_view text) {
   return reinterpret_cast<const uint8_t*>(text.data());
@@ -49,18 +78,22 @@ const uint8_t* BytesOf(std::string_view text) {
 }  // namespace
 
 void Checksum::AddWords(const uint8_t* bytes, size_t count) {
-  // Independent lanes, so that the mixes of neighbouring words overlap in the processor.
-  uint64_t lane[kLanes] = {};
+  // Four independent lanes, so that the multiplications of neighbouring words overlap in the
+  // processor.
+  uint64_t lane0 = 0;
+  uint64_t lane1 = 0;
+  uint64_t lane2 = 0;
+  uint64_t lane3 = 0;
   uint64_t key = KeyOf(words_);
   size_t i = 0;
-  for (; i + kLanes <= count; i += kLanes, bytes += 8 * kLanes) {
-    for (size_t k = 0; k < kLanes; ++k) {
-      lane[k] += Mix(LoadWord(bytes + 8 * k) ^ (key + k * kGolden));
-    }
-    key += kLanes * kGolden;
+  for (; i + kLanes <= count; i += kLanes, bytes += 8 * kLanes, key += kLanes * kGolden) {
+    lane0 += WordTerm(LoadWord(bytes) ^ key);
+    lane1 += WordTerm(LoadWord(bytes + 8) ^ (key + kGolden));
+    lane2 += WordTerm(LoadWord(bytes + 16) ^ (key + 2 * kGolden));
+    lane3 += WordTerm(LoadWord(bytes + 24) ^ (key + 3 * kGolden));
   }
-  for (; i < count; ++i, bytes += 8, key += kGolden) lane[0] += Mix(LoadWord(bytes) ^ key);
-  for (uint64_t value : lane) sum_ += value;
+  for (; i < count; ++i, bytes += 8, key += kGolden) lane0 += WordTerm(LoadWord(bytes) ^ key);
+  sum_ += lane0 + lane1 + lane2 + lane3;
   words_ += count;
 }
 

@@ -15,11 +15,12 @@ class Files;
 // checksum of independent words that a file gets while it is written.
 enum class ChecksumForm : uint8_t { kChained, kWordSum };
 
-// A 64-bit checksum of a byte stream, fed in pieces of any size: the sum of a mix of every 8-byte
-// word with its place in the file, and the length. The words count independently of each other,
-// so that it runs as fast as the memory, and a word written over later is taken out and the new
-// one put in without reading the rest of the file again. Not cryptographic: it tells a file from
-// another one that happens to have the same size, not from a forgery.
+// A 64-bit checksum of a byte stream, fed in pieces of any size: the sum over every 8-byte word of
+// its product with a constant, keyed by its place in the file, then mixed with the length. The
+// words count independently of each other, so that it runs as fast as the memory, and a word
+// written over later is taken out and the new one put in without reading the rest of the file
+// again. Not cryptographic: it tells a file from another one that happens to have the same size,
+// not from a forgery.
 class Checksum {
  public:
   void Add(std::string_view bytes);

@@ -594,6 +594,8 @@ FileIdentity Files::CopyChecked(std::string_view from, std::string_view to, Dura
   std::string opened_host;
   std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
   std::unique_ptr<PendingFile> out = CreatePending(to, from);
+  // The copy's checksum tells only where the times cannot.
+  if (!identity.by_content) out->ForgoChecksum();
   auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
   int64_t copied = 0;
   for (;;) {
@@ -694,7 +696,7 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Write(std::string_view bytes) {
-  checksum_.Add(bytes);
+  if (keep_checksum_) checksum_.Add(bytes);
   if (buffer_.size() + bytes.size() > kBlockSize) Flush();
   if (bytes.size() >= kBlockSize) {
     WriteOut(bytes);
@@ -726,7 +728,7 @@ void PendingFile::WriteAt(std::string_view bytes, int64_t offset) {
   const int64_t end = offset + static_cast<int64_t>(bytes.size());
   if (end > written_) {
     checksum_stale_ = true;
-  } else if (!checksum_stale_) {
+  } else if (keep_checksum_ && !checksum_stale_) {
     // The whole words written over, as they are and as they will be.
     const int64_t first = offset / 8 * 8;
     const int64_t last = std::min<int64_t>((end + 7) / 8 * 8, written_);
@@ -741,7 +743,7 @@ void PendingFile::WriteAt(std::string_view bytes, int64_t offset) {
 }
 
 uint64_t PendingFile::checksum() {
-  if (checksum_stale_) {
+  if (checksum_stale_ || !keep_checksum_) {
     Flush();
     return FileChecksum(files_, temp_);
   }

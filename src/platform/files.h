@@ -107,6 +107,9 @@ class PendingFile {
   int64_t size() const { return written_; }
   // The checksum (ChecksumForm::kWordSum) of everything written, kept while writing.
   uint64_t checksum();
+  // The caller needs no checksum of this file: none is kept while writing, and checksum() reads
+  // the file back.
+  void ForgoChecksum() { keep_checksum_ = false; }
 
  private:
   void Flush();
@@ -128,6 +131,7 @@ class PendingFile {
   int64_t flushed_ = 0;          // the bytes of Write that reached the file
   int64_t write_back_from_ = 0;  // where the write-back not started yet begins
   Checksum checksum_;
+  bool keep_checksum_ = true;
   bool checksum_stale_ = false;  // a WriteAt past the end: the file is read for it
   int temp_slot_ = -1;
   bool synced_ = false;
