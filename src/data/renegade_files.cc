@@ -173,12 +173,14 @@ std::unique_ptr<PendingFile> BackupUserFile(Context& ctx) {
   screen.Write("Backing up USERS.DAT to USERS.RNK");
 
   // The ranking pass rebuilds USERS.DAT from this copy, so it must be the same bytes: a missing
-  // USERS.DAT or a copy that differs stops the run here, before USERS.DAT is touched.
+  // USERS.DAT or a copy that is not whole stops the run here, before USERS.DAT is touched. The
+  // copy is synced by the commit, before USERS.DAT is replaced.
   const std::string& data_path = ctx.state.data_path;
   ctx.console.Present();  // the copy of a large user file takes a while
   std::unique_ptr<PendingFile> kept;
-  ctx.state.user_file_copy = ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK",
-                                                   ctx.state.options.dry_run ? &kept : nullptr);
+  ctx.state.user_file_copy =
+      ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK", Durability::kDeferred,
+                            ctx.state.options.dry_run ? &kept : nullptr);
 
   for (int row = kFirstMessageRow; row <= kLastClearedRow; ++row) {
     screen.GotoXY(1, row);

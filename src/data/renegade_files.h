@@ -16,8 +16,9 @@ void ReadDataPath(Context& ctx);
 // Stops with runtime error 100 when the data folder's USERS.DAT is not a whole number of the
 // release's user records, at least one, before anything is touched.
 void CheckUserFileSize(Context& ctx);
-// Copies the data folder's USERS.DAT to USERS.RNK, checked byte for byte, and keeps the identity
-// of the USERS.DAT copied in the state. FileChanged when USERS.DAT was written during the copy.
+// Copies the data folder's USERS.DAT to USERS.RNK, checked to be whole, and keeps the identity of
+// the USERS.DAT copied in the state. FileChanged when USERS.DAT was written during the copy.
+// USERS.RNK is put in place unsynced: the commit of the run syncs it (Files::SyncDeferredFiles).
 // A dry run leaves USERS.RNK as it is: its copy is a temporary file, handed back for the pass to
 // read (a real run returns nullptr).
 std::unique_ptr<PendingFile> BackupUserFile(Context& ctx);

@@ -13,6 +13,11 @@ namespace quorax {
 // The text of a field of `capacity` characters at `field` (its length byte first). A length byte
 // above the capacity reads as the capacity.
 std::string ReadTextField(const uint8_t* field, size_t capacity);
+// The same text as a view of the field's characters, valid while the field is.
+inline std::string_view TextFieldView(const uint8_t* field, size_t capacity) {
+  size_t length = field[0] < capacity ? field[0] : capacity;
+  return std::string_view(reinterpret_cast<const char*>(field + 1), length);
+}
 // Stores `text` into the field, cut to `capacity` characters: only the length byte and the stored
 // characters are written; the bytes after them keep what they held.
 void StoreTextField(uint8_t* field, size_t capacity, std::string_view text);
@@ -29,11 +34,10 @@ class FixedText {
   explicit FixedText(std::string_view text) { Set(text); }
 
   std::string str() const { return ReadTextField(bytes_.data(), N); }
+  // The text as str() reads it, as a view of the field, valid while the field is unchanged.
+  std::string_view view() const { return TextFieldView(bytes_.data(), N); }
   // Whether the text is `text` exactly (the same length and characters), read as str() reads it.
-  bool Holds(std::string_view text) const {
-    size_t length = bytes_[0] < N ? bytes_[0] : N;
-    return text == std::string_view(CharsOf(), length);
-  }
+  bool Holds(std::string_view text) const { return text == view(); }
   void Set(std::string_view text) { StoreTextField(bytes_.data(), N, text); }
 
   void DecodeFrom(const uint8_t* p) {
@@ -47,8 +51,6 @@ class FixedText {
   friend bool operator==(const FixedText&, const FixedText&) = default;
 
  private:
-  const char* CharsOf() const { return reinterpret_cast<const char*>(bytes_.data() + 1); }
-
   std::array<uint8_t, kSize> bytes_{};
 };
 

@@ -64,6 +64,10 @@ class UserRecord {
   const std::array<uint8_t, kLargestUserRecord>& bytes() const { return bytes_; }
 
   std::string UserName() const { return ReadTextField(At(layout_->user_name), kUserNameCapacity); }
+  // The same, as a view of the record's bytes, valid while the name is unchanged.
+  std::string_view UserNameView() const {
+    return TextFieldView(At(layout_->user_name), kUserNameCapacity);
+  }
   void SetUserName(std::string_view name) {
     StoreTextField(At(layout_->user_name), kUserNameCapacity, name);
   }

@@ -102,6 +102,16 @@ class RealWritableFile : public WritableFile {
 
   int Sync() override { return fsync(fd_) == 0 ? 0 : Errno(); }
 
+  void StartWriteBack(int64_t offset, int64_t size) override {
+    // Linux only; elsewhere the sync writes everything.
+#ifdef SYNC_FILE_RANGE_WRITE
+    sync_file_range(fd_, offset, size, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset;
+    (void)size;
+#endif
+  }
+
   int Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -363,6 +373,10 @@ class FaultyWritableFile : public WritableFile {
   int Sync() override {
     if (int fault = fs_.Tick()) return fault;
     return inner_->Sync();
+  }
+  // A hint that cannot fail: not counted.
+  void StartWriteBack(int64_t offset, int64_t size) override {
+    inner_->StartWriteBack(offset, size);
   }
   int Close() override {
     int fault = fs_.Tick();

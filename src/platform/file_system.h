@@ -35,6 +35,9 @@ class WritableFile {
   // `*error` set.
   virtual int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) = 0;
   virtual int Sync() = 0;
+  // Has the disk start writing the `size` bytes at `offset`, without waiting for them: a hint
+  // that makes the later Sync shorter. Nothing is reported; Sync reports any failure.
+  virtual void StartWriteBack(int64_t /*offset*/, int64_t /*size*/) {}
   virtual int Close() = 0;
 };
 

@@ -16,7 +16,11 @@
 namespace quorax {
 namespace {
 
-constexpr size_t kBlockSize = 1 << 20;
+// Reads and writes go in blocks of this size: large enough that a system call costs little per
+// byte, small enough to stay in the processor's cache.
+constexpr size_t kBlockSize = 256 * 1024;
+// A large file written anew has the disk start on every stretch of this size.
+constexpr int64_t kWriteBackStretch = 8 << 20;
 constexpr int kMaxTempNameTries = 1000;
 // As many links as the system itself follows in one name.
 constexpr int kMaxLinks = 40;
@@ -578,7 +582,7 @@ bool SameFileAndTimes(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace
 
-FileIdentity Files::CopyChecked(std::string_view from, std::string_view to,
+FileIdentity Files::CopyChecked(std::string_view from, std::string_view to, Durability durability,
                                 std::unique_ptr<PendingFile>* kept) {
   // The source as it stands before the first byte is read; the same after the copy means that no
   // write came between (nor a file put in its place).
@@ -591,80 +595,77 @@ FileIdentity Files::CopyChecked(std::string_view from, std::string_view to,
   std::string opened_host;
   std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
   std::unique_ptr<PendingFile> out = CreatePending(to, from);
-  std::string block(kBlockSize, '\0');
-  Checksum sum;
+  // The copy's checksum tells only where the times cannot.
+  if (!identity.by_content) out->ForgoChecksum();
+  auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  int64_t copied = 0;
   for (;;) {
     int error = 0;
-    int64_t n = in->Read(block.data(), block.size(), &error);
+    int64_t n = in->Read(block.get(), kBlockSize, &error);
     if (n < 0) FailRead(Describe(from, from_host), error);
     if (n == 0) break;
-    std::string_view bytes(block.data(), static_cast<size_t>(n));
-    out->Write(bytes);
-    if (identity.by_content) sum.Add(bytes);
+    out->Write(std::string_view(block.get(), static_cast<size_t>(n)));
+    copied += n;
   }
   if (int error = in->Close()) FailRead(Describe(from, from_host), error);
-  out->Sync();
-  identity.checksum = identity.by_content ? sum.Value() : 0;
+  in.reset();
 
-  // Compare what the copy holds with the source read once more, byte for byte.
-  in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
-  int64_t offset = 0;
-  bool same = true;
-  for (;;) {
-    int error = 0;
-    int64_t n = in->Read(block.data(), block.size(), &error);
-    if (n < 0) FailRead(Describe(from, from_host), error);
-    if (n == 0) break;
-    std::string copied = out->ReadAt(offset, static_cast<size_t>(n));
-    if (copied != std::string_view(block.data(), static_cast<size_t>(n))) {
-      same = false;
-      break;
-    }
-    offset += n;
-  }
-  in->Close();
   FileInfo after;
-  bool changed = fs_.Stat(from_host, &after) != 0 || !SameFileAndTimes(identity, IdentityOf(after));
-  if (!same || offset != out->size() || changed) {
+  bool changed = fs_.Stat(from_host, &after) != 0 ||
+                 !SameFileAndTimes(identity, IdentityOf(after)) || copied != identity.size;
+  // Where the times cannot show a write, the content tells.
+  if (!changed && identity.by_content) {
+    identity.checksum = out->checksum();
+    changed = FileChecksum(*this, from_host, identity.checksum_form) != identity.checksum;
+  }
+  if (changed) {
     std::string target = out->name();
     out->Discard();
-    // Bytes that differ while the times stayed are a fault of the disk, unless the times cannot
-    // show a write.
-    std::string detail = "the copy of " + Describe(from, from_host) + " to " + target +
-                         " does not hold the same bytes (was the file changed during the copy?); " +
-                         std::string(to) + " was left as it was";
-    if (changed || identity.by_content) throw FileChanged(kErrorDiskWrite, detail);
-    throw RunError(kErrorDiskWrite, detail);
+    throw FileChanged(kErrorDiskWrite, Describe(from, from_host) +
+                                           " changed while it was copied to " + target + "; " +
+                                           std::string(to) + " was left as it was");
   }
   if (kept) {
-    out->Finish();
+    out->CloseUnsynced();
     *kept = std::move(out);
     return identity;
   }
-  out->Commit();
+  out->Commit(durability);
   return identity;
 }
 
 bool Files::IsUnchanged(const std::string& path, const FileIdentity& identity) {
   if (identity.by_content) {
-    std::unique_ptr<ReadableFile> file;
-    int error = fs_.Open(path, FileSystem::Access::kRead, &file);
+    FileInfo info;
+    int error = fs_.Stat(path, &info);
     if (error == ENOENT) return false;
     if (error != 0) FailOpen(path, path, error);
-    std::string block(kBlockSize, '\0');
-    Checksum sum;
-    for (;;) {
-      int64_t n = file->Read(block.data(), block.size(), &error);
-      if (n < 0) FailRead(path, error);
-      if (n == 0) break;
-      sum.Add(std::string_view(block.data(), static_cast<size_t>(n)));
-    }
-    file->Close();
-    if (sum.Value() != identity.checksum) return false;
+    if (FileChecksum(*this, path, identity.checksum_form) != identity.checksum) return false;
   }
   // Looked at last, closest to what the caller does next.
   FileInfo now;
   return fs_.Stat(path, &now) == 0 && SameFileAndTimes(identity, IdentityOf(now));
+}
+
+void Files::DeferSync(std::string path, std::string name, std::unique_ptr<WritableFile> file) {
+  // An older file of the same path was replaced by this one: nothing relies on it any more.
+  std::erase_if(deferred_, [&](const DeferredFile& older) { return older.path == path; });
+  deferred_.push_back(DeferredFile{std::move(path), std::move(name), std::move(file)});
+}
+
+std::vector<std::string> Files::SyncDeferredFiles() {
+  std::vector<DeferredFile> files = std::move(deferred_);
+  deferred_.clear();
+  std::vector<std::string> folders;
+  for (DeferredFile& deferred : files) {
+    if (int error = deferred.file->Sync()) FailWrite(deferred.name, error);
+    if (int error = deferred.file->Close()) FailWrite(deferred.name, error);
+    std::string folder = DirectoryOf(deferred.path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  return folders;
 }
 
 std::string Files::FolderOf(const std::string& path) { return DirectoryOf(path); }
@@ -701,27 +702,58 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Write(std::string_view bytes) {
+  if (keep_checksum_) checksum_.Add(bytes);
   if (buffer_.size() + bytes.size() > kBlockSize) Flush();
   if (bytes.size() >= kBlockSize) {
-    if (int error = file_->Write(bytes.data(), bytes.size())) FailWrite(error);
+    WriteOut(bytes);
   } else {
+    if (buffer_.capacity() < kBlockSize) buffer_.reserve(kBlockSize);
     buffer_.append(bytes);
   }
   written_ += static_cast<int64_t>(bytes.size());
   synced_ = false;
 }
 
+void PendingFile::WriteOut(std::string_view bytes) {
+  if (int error = file_->Write(bytes.data(), bytes.size())) FailWrite(error);
+  flushed_ += static_cast<int64_t>(bytes.size());
+  if (flushed_ - write_back_from_ >= kWriteBackStretch) {
+    file_->StartWriteBack(write_back_from_, flushed_ - write_back_from_);
+    write_back_from_ = flushed_;
+  }
+}
+
 void PendingFile::Flush() {
   if (buffer_.empty()) return;
-  if (int error = file_->Write(buffer_.data(), buffer_.size())) FailWrite(error);
+  WriteOut(buffer_);
   buffer_.clear();
 }
 
 void PendingFile::WriteAt(std::string_view bytes, int64_t offset) {
   Flush();
+  const int64_t end = offset + static_cast<int64_t>(bytes.size());
+  if (end > written_) {
+    checksum_stale_ = true;
+  } else if (keep_checksum_ && !checksum_stale_) {
+    // The whole words written over, as they are and as they will be.
+    const int64_t first = offset / 8 * 8;
+    const int64_t last = std::min<int64_t>((end + 7) / 8 * 8, written_);
+    const std::string old_words = ReadAt(first, static_cast<size_t>(last - first));
+    std::string new_words = old_words;
+    new_words.replace(static_cast<size_t>(offset - first), bytes.size(), bytes);
+    checksum_.Replace(static_cast<uint64_t>(first), old_words, new_words);
+  }
   if (int error = file_->WriteAt(bytes.data(), bytes.size(), offset)) FailWrite(error);
-  written_ = std::max<int64_t>(written_, offset + static_cast<int64_t>(bytes.size()));
+  written_ = std::max<int64_t>(written_, end);
   synced_ = false;
+}
+
+uint64_t PendingFile::checksum() {
+  if (checksum_stale_ || !keep_checksum_) {
+    Flush();
+    return FileChecksum(files_, temp_);
+  }
+  return checksum_.Value();
 }
 
 std::string PendingFile::ReadAt(int64_t offset, size_t size) {
@@ -760,8 +792,22 @@ void PendingFile::Finish() {
   finished_ = true;
 }
 
-void PendingFile::Commit() {
-  Finish();
+void PendingFile::CloseUnsynced() {
+  if (finished_) return;
+  Flush();
+  int error = file_->Close();
+  file_.reset();
+  std::string().swap(buffer_);
+  if (error != 0) FailWrite(error);
+  finished_ = true;
+}
+
+void PendingFile::Commit(Durability durability) {
+  if (durability == Durability::kNow) {
+    Finish();
+  } else {
+    Flush();
+  }
   if (keep_owner_) files_.fs().Chown(temp_, uid_, gid_);
   if (int error = files_.fs().Rename(temp_, target_)) {
     Discard();
@@ -773,6 +819,11 @@ void PendingFile::Commit() {
   committed_ = true;
   ReleaseTempFile(temp_slot_);
   temp_slot_ = -1;
+  if (durability == Durability::kDeferred) {
+    finished_ = true;
+    files_.DeferSync(target_, name_, std::move(file_));
+    return;
+  }
   if (int error = files_.fs().SyncDirectory(DirectoryOf(target_))) Files::FailWrite(name_, error);
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/checksum.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
@@ -14,6 +16,11 @@
 namespace quorax {
 
 class Files;
+
+// When a file written anew is synced: before it replaces its target, or later, together with the
+// other files of a commit that relies on it (Files::SyncDeferredFiles), so that the disk writes
+// it meanwhile.
+enum class Durability { kNow, kDeferred };
 
 // Which file a path held and how it stood, to tell later whether it was written since: the same
 // file (device and inode), the same size, the same times of its last write and status change.
@@ -27,6 +34,7 @@ struct FileIdentity {
   int64_t changed_ns = 0;
   bool by_content = false;
   uint64_t checksum = 0;  // of the content, when by_content
+  ChecksumForm checksum_form = ChecksumForm::kWordSum;
 
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
@@ -74,7 +82,8 @@ class PendingFile {
 
   // Appends bytes (buffered). A failed write stops with runtime error 101.
   void Write(std::string_view bytes);
-  // Writes bytes at `offset` of the file written so far (earlier Writes included).
+  // Writes bytes at `offset` of the file written so far (earlier Writes included); the checksum
+  // follows, from the few words written over.
   void WriteAt(std::string_view bytes, int64_t offset);
   // Reads `size` bytes at `offset` of the file written so far.
   std::string ReadAt(int64_t offset, size_t size);
@@ -82,8 +91,12 @@ class PendingFile {
   void Sync();
   // Flushes, syncs and closes the temporary file.
   void Finish();
-  // Replaces the target by the finished temporary file and syncs the folder.
-  void Commit();
+  // Flushes and closes the temporary file without syncing it, for a file that is read and then
+  // removed: it must not be put in place after this.
+  void CloseUnsynced();
+  // Replaces the target by the finished temporary file and syncs the folder. A deferred file is
+  // put in place unsynced, and its folder is not synced: SyncDeferredFiles does both later.
+  void Commit(Durability durability = Durability::kNow);
   // Removes the temporary file; the target stays as it was. Returns 0, or the errno of a removal
   // that failed (the file then stays, under its temporary name).
   int Discard();
@@ -96,9 +109,17 @@ class PendingFile {
   const std::string& target_path() const { return target_; }
   const std::string& temp_path() const { return temp_; }
   int64_t size() const { return written_; }
+  // The checksum (ChecksumForm::kWordSum) of everything written, kept while writing.
+  uint64_t checksum();
+  // The caller needs no checksum of this file: none is kept while writing, and checksum() reads
+  // the file back.
+  void ForgoChecksum() { keep_checksum_ = false; }
 
  private:
   void Flush();
+  // Writes bytes at the end of what reached the file, and has the disk start on the last
+  // stretch of a large file, so that the final sync finds little left to write.
+  void WriteOut(std::string_view bytes);
   [[noreturn]] void FailWrite(int error);
 
   Files& files_;
@@ -111,6 +132,11 @@ class PendingFile {
   gid_t gid_;
   std::string buffer_;
   int64_t written_ = 0;
+  int64_t flushed_ = 0;          // the bytes of Write that reached the file
+  int64_t write_back_from_ = 0;  // where the write-back not started yet begins
+  Checksum checksum_;
+  bool keep_checksum_ = true;
+  bool checksum_stale_ = false;  // a WriteAt past the end: the file is read for it
   int temp_slot_ = -1;
   bool synced_ = false;
   bool finished_ = false;
@@ -161,13 +187,23 @@ class Files {
   void RefuseSpecialFile(std::string_view name) const;
   // Writes `bytes` as the whole new content of `name`, replacing it atomically.
   void WriteNew(std::string_view name, std::string_view bytes);
-  // Copies `from` to `to` (replacing `to` atomically) and checks that the copy holds exactly the
-  // bytes of `from`; when it does not, stops with runtime error 101 and leaves `to` as it was
-  // (FileChanged when `from` was written during the copy). Returns the identity of `from` whose
-  // bytes the copy holds, with their checksum where the times cannot be trusted. With `kept`, the
-  // checked copy is not put in place but handed over there, finished (synced and closed).
+  // Copies `from` to `to` (replacing `to` atomically) and checks that the copy is whole: every
+  // write succeeded (runtime error 101 otherwise), and `from` is the same file of the same size
+  // and times after the copy as before, and as many bytes were read as it holds (FileChanged
+  // otherwise). Where the times cannot show a write, `from` is read once more for its checksum.
+  // On failure `to` stays as it was. Returns the identity of `from` whose bytes the copy holds,
+  // with their checksum where the times cannot be trusted. With `kept`, the checked copy is not
+  // put in place but handed over there, closed unsynced, for reading before it is removed.
   FileIdentity CopyChecked(std::string_view from, std::string_view to,
+                           Durability durability = Durability::kNow,
                            std::unique_ptr<PendingFile>* kept = nullptr);
+  // Syncs the files put in place with Durability::kDeferred since the last call, and returns
+  // their folders, which the caller syncs (or has synced by what it does next) before anything
+  // relies on those files being on the disk. A failure stops with runtime error 101.
+  std::vector<std::string> SyncDeferredFiles();
+  // Takes a file put in place unsynced (PendingFile::Commit), replacing an older one of the same
+  // path, which the new one replaced.
+  void DeferSync(std::string path, std::string name, std::unique_ptr<WritableFile> file);
   // True when the host path `path` is still the file `identity` describes, unchanged (its content
   // is read for the checksum when the identity asks for it). False when it is missing.
   bool IsUnchanged(const std::string& path, const FileIdentity& identity);
@@ -211,9 +247,17 @@ class Files {
   void RefuseSpecialFile(std::string_view name, const std::string& host) const;
   WriteTarget FindWriteTarget(std::string_view name);
 
+  // A file put in place whose sync waits for SyncDeferredFiles.
+  struct DeferredFile {
+    std::string path;
+    std::string name;
+    std::unique_ptr<WritableFile> file;
+  };
+
   FileSystem& fs_;
   const Environment& env_;
   int temp_counter_ = 0;
+  std::vector<DeferredFile> deferred_;
 };
 
 }  // namespace quorax

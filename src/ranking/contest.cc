@@ -47,7 +47,7 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
 
   // Awards are paid only for what this user gained since the tracking record was written for the
   // same user; a record that followed someone else pays nothing.
-  if (track.user_name.Holds(user.UserName())) {
+  if (track.user_name.Holds(user.UserNameView())) {
     // The tracking record keeps the low 16 bits of the posts: the gain is their 16-bit
     // difference, on the boards of every release.
     ContestAwards awards;

@@ -31,9 +31,9 @@ const RankRecord* AssignRank(UserRecord& user, int16_t points, const ConfigRecor
   // A number that names no field writes no name: offset 172 + 36 n would land on other fields.
   int number = config.sysop_string_number;
   if (number == 0) {
-    user.SetCityState(rank->name.str());
+    user.SetCityState(rank->name.view());
   } else if (number >= 1 && number <= kLastSysopString) {
-    user.SetSysopString(number, rank->name.str());
+    user.SetSysopString(number, rank->name.view());
   }
   user.SetSl(rank->sl);
   user.SetDsl(rank->dsl);

@@ -48,8 +48,9 @@ constexpr int kNoticeRow = 13;
 constexpr int kNoticeColor = 14;
 
 // Copies QUORAX.USR to a new QUORAX.BK record by record through the track buffer, which so ends
-// holding the last record copied. A dry run keeps the copy as a temporary file, handed back for
-// the pass to read in place of QUORAX.BK; a real run puts it in place and returns nullptr.
+// holding the last record copied. QUORAX.BK is synced by the commit, as USERS.RNK is. A dry run
+// keeps the copy as a temporary file, handed back for the pass to read in place of QUORAX.BK; a
+// real run puts it in place and returns nullptr.
 std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
@@ -62,10 +63,10 @@ std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track
   }
   in->Close();
   if (ctx.state.options.dry_run) {
-    out->Finish();  // the pass reads it by its name
+    out->CloseUnsynced();  // the pass reads it by its name; it is never put in place
     return out;
   }
-  out->Commit();
+  out->Commit(Durability::kDeferred);
   return nullptr;
 }
 
@@ -137,7 +138,7 @@ struct PassState {
 // record had followed it with nothing gained: its contest period starts here, and no award is
 // paid for what it earned before. Without any tracking record the buffer stays as it is.
 void FollowUser(PassState& pass, const UserRecord& user, int16_t points) {
-  const std::string name = user.UserName();
+  const std::string_view name = user.UserNameView();
   if (pass.track.user_name.Holds(name) || !pass.by_name || !pass.by_name->HoldsRecords()) return;
   if (std::optional<TrackRecord> found = pass.by_name->Find(name)) {
     pass.track = *found;
@@ -164,7 +165,7 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
     StorePeriodPoints(user, ctx.edition, 0);
     points = 0;
   }
-  pass.track.user_name.Set(user.UserName());
+  pass.track.user_name.Set(user.UserNameView());
   pass.track.last_posts = static_cast<int16_t>(user.Posts());
   pass.track.last_period_points = period_points;
 
@@ -244,7 +245,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
     screen.GotoXY(kProgressNameColumn, kProgressRow);
     // An excluded user's record and tracking record are written exactly as read.
     if (!IsExcluded(user, state.config)) {
-      screen.Write(user.UserName());
+      screen.Write(user.UserNameView());
       changed.Before(user);
       if (report) report->Before(user);
       const RankedUser ranked = RankUser(ctx, pass, user, position);

@@ -67,7 +67,8 @@ Step StepOf(Files& files, const JournalEntry& entry) {
     return info.device == entry.new_device && info.inode == entry.new_inode ? Step::kDone
                                                                             : Step::kGone;
   }
-  return info.size == entry.size && FileChecksum(files, entry.target_path) == entry.checksum
+  return info.size == entry.size &&
+                 FileChecksum(files, entry.target_path, entry.checksum_form) == entry.checksum
              ? Step::kDone
              : Step::kGone;
 }
@@ -123,7 +124,10 @@ std::string GoneReport(Files& files, const std::vector<JournalEntry>& entries, s
 }
 
 // Makes the renames not done yet, in order, syncs the folders of the targets, then removes the
-// intent file and syncs its folder. Counts the renames made in `*renamed`.
+// intent file. Counts the renames made in `*renamed`.
+//
+// The removal is not synced: the renames are on the disk by then, and an intent file that a crash
+// brings back names only files in place, which the next start finds so and removes it.
 void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const std::string& journal,
                 int* renamed) {
   FileSystem& fs = files.fs();
@@ -157,7 +161,6 @@ void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const st
   if (int error = fs.Remove(journal); error != 0 && error != ENOENT) {
     Files::FailWrite(journal, error);
   }
-  if (int error = fs.SyncDirectory(FolderOf(journal))) Files::FailWrite(journal, error);
 }
 
 // Takes back an intent file before any of its renames was made; true when it is surely gone.
@@ -222,7 +225,15 @@ class HandedOverFiles {
 void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                     const std::optional<FileIdentity>& started_from) {
   FileSystem& fs = files.fs();
-  // Everything is on the disk before anything is put in place.
+  const std::string journal = files.HostPath(kJournalName);
+  // Everything is on the disk before anything is put in place: the backups the run made first
+  // (USERS.RNK, QUORAX.BK, in place already), so that the board keeps a good copy of every file
+  // whatever a crash leaves, and their names, which the intent file's own folder sync covers in
+  // its folder; then the new files.
+  for (const std::string& folder : files.SyncDeferredFiles()) {
+    if (folder == FolderOf(journal)) continue;
+    if (int error = fs.SyncDirectory(folder)) Files::FailWrite(folder, error);
+  }
   for (PendingFile* file : pending) file->Finish();
 
   // From here the temporary files are the commit's own: once the intent file names them, neither
@@ -231,6 +242,7 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   for (PendingFile* file : pending) {
     file->Release();
     entries.push_back(JournalEntry{file->temp_path(), file->target_path()});
+    entries.back().checksum = file->checksum();
   }
   HandedOverFiles temps(fs, entries);
   for (JournalEntry& entry : entries) {
@@ -239,7 +251,6 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
       files.FailOpen(entry.temp_path, entry.temp_path, error);
     }
     entry.size = info.size;
-    entry.checksum = FileChecksum(files, entry.temp_path);
     if (&entry == &entries.front() && started_from) {
       entry.started_from = started_from;
       entry.new_device = info.device;
@@ -250,7 +261,6 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   // A stop signal waits until the run has put everything in place or nothing. (Declared after
   // `temps`, so that it ends first: temporary files to remove are removed before it ends.)
   StopSignalsHeld held;
-  const std::string journal = files.HostPath(kJournalName);
   try {
     files.WriteNew(kJournalName, EncodeJournal(entries));
   } catch (...) {

@@ -8,7 +8,10 @@ namespace {
 // The file is text that a sysop can read: a title line, the count, then per entry the two paths
 // (length-prefixed, since a path may hold any byte), the new file's size and checksum and, for the
 // user file, the identity of the file the run started from ("start") and of the new one ("new").
-constexpr std::string_view kTitle = "QUORAX commit journal 1\n";
+// The title's number tells the checksums: 2 for the word sums, 1 (earlier releases) for the
+// chained ones.
+constexpr std::string_view kTitle = "QUORAX commit journal 2\n";
+constexpr std::string_view kFirstTitle = "QUORAX commit journal 1\n";
 constexpr std::string_view kEnd = "end\n";
 // A commit puts at most a few files in place; more means the file is not ours.
 constexpr uint64_t kMaxEntries = 16;
@@ -100,8 +103,13 @@ std::string EncodeJournal(const std::vector<JournalEntry>& entries) {
 std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view bytes) {
   Reader in(bytes);
   uint64_t count = 0;
-  if (!in.Take(kTitle) || !in.Take("entries ") || !in.TakeNumber(&count, '\n') ||
-      count > kMaxEntries) {
+  ChecksumForm form = ChecksumForm::kWordSum;
+  if (in.Take(kFirstTitle)) {
+    form = ChecksumForm::kChained;
+  } else if (!in.Take(kTitle)) {
+    return std::nullopt;
+  }
+  if (!in.Take("entries ") || !in.TakeNumber(&count, '\n') || count > kMaxEntries) {
     return std::nullopt;
   }
   std::vector<JournalEntry> entries(count);
@@ -115,6 +123,8 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view bytes) {
       return std::nullopt;
     }
     if (in.Sees("start ") && !TakeStartedFrom(in, &entry)) return std::nullopt;
+    entry.checksum_form = form;
+    if (entry.started_from) entry.started_from->checksum_form = form;
   }
   if (!in.Take(kEnd) || !in.AtEnd()) return std::nullopt;
   return entries;

@@ -23,6 +23,9 @@ struct JournalEntry {
   std::string target_path;  // host path of the data file it replaces
   int64_t size = 0;
   uint64_t checksum = 0;
+  // The intent files of the first form hold the chained checksum, of the new file and of the
+  // file the run started from alike.
+  ChecksumForm checksum_form = ChecksumForm::kWordSum;
   // For the user file, which the board writes meanwhile: the file that the run started from,
   // which the target must still be when it is replaced, and the new file's device and inode,
   // which the target has once it was renamed, however the board wrote into it since. Absent in
@@ -34,9 +37,11 @@ struct JournalEntry {
   friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
 
-// The bytes of an intent file that lists `entries` in the order of their renames.
+// The bytes of an intent file that lists `entries` in the order of their renames. It is of the
+// current form, whose checksums are ChecksumForm::kWordSum.
 std::string EncodeJournal(const std::vector<JournalEntry>& entries);
-// The entries of an intent file; nullopt when the bytes are not a whole intent file.
+// The entries of an intent file of either form; nullopt when the bytes are not a whole intent
+// file.
 std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view bytes);
 
 }  // namespace quorax

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"
@@ -175,31 +176,6 @@ TEST_F(FilesTest, CopyCheckedCopiesByteForByte) {
   EXPECT_FALSE(PathExists(dir_.File("drive-c/NONE.RNK")));
 }
 
-// A source that changes while it is copied: the copy is refused and the old target stays.
-class ChangingFileSystem : public RealFileSystem {
- public:
-  explicit ChangingFileSystem(std::string path) : path_(std::move(path)) {}
-  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    if (path == path_ && ++opens_ == 2) WriteBytes(path_, "changed meanwhile");
-    return RealFileSystem::Open(path, access, file);
-  }
-
- private:
-  std::string path_;
-  int opens_ = 0;
-};
-
-TEST_F(FilesTest, CopyCheckedRefusesACopyThatDiffersFromItsSource) {
-  WriteBytes(dir_.File("QUORAX.CFG"), "current settings");
-  WriteBytes(dir_.File("QUORAX.100"), "stale backup");
-  ChangingFileSystem changing("QUORAX.CFG");
-  Files files(changing, env_);
-  EXPECT_EQ(ErrorCodeOf([&] { files.CopyChecked("QUORAX.CFG", "QUORAX.100"); }), 101);
-  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), "stale backup");
-  EXPECT_EQ(ListDir(dir_.path()),
-            (std::vector<std::string>{"QUORAX.100", "QUORAX.CFG", "drive-c"}));
-}
-
 // Reports every file's times as the same old ones, as a file system whose times are too coarse to
 // show a write; the times are taken as such.
 class FrozenTimesFileSystem : public RealFileSystem {
@@ -214,31 +190,40 @@ class FrozenTimesFileSystem : public RealFileSystem {
   }
 };
 
-// Passes everything through, but the second open of `path` reads its bytes with one bit flipped,
-// as a failing disk would give them; the file's times count as fine.
-class FlippingFileSystem : public RealFileSystem {
+// Counts the opens of `path` and, with `change`, writes it anew (`bytes`, in place or as another
+// file put in its place) right after the first block of it was read. Times count as fine, unless
+// they are frozen.
+class ChangingFileSystem : public FrozenTimesFileSystem {
  public:
-  explicit FlippingFileSystem(std::string path) : path_(std::move(path)) {}
+  enum class Change { kNone, kInPlace, kReplaced };
+  ChangingFileSystem(std::string path, Change change, std::string bytes, bool frozen)
+      : path_(std::move(path)), change_(change), bytes_(std::move(bytes)), frozen_(frozen) {}
   int Stat(const std::string& path, FileInfo* info) override {
+    if (frozen_) return FrozenTimesFileSystem::Stat(path, info);
     int result = RealFileSystem::Stat(path, info);
     info->coarse_times = false;
     return result;
   }
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
     int result = RealFileSystem::Open(path, access, file);
-    if (result == 0 && path == path_ && ++opens_ == 2) {
-      *file = std::make_unique<Flipped>(std::move(*file));
+    if (result == 0 && path == path_ && ++opens_ == 1 && change_ != Change::kNone) {
+      *file = std::make_unique<Changing>(*this, std::move(*file));
     }
     return result;
   }
+  int opens() const { return opens_; }
 
  private:
-  class Flipped : public ReadableFile {
+  class Changing : public ReadableFile {
    public:
-    explicit Flipped(std::unique_ptr<ReadableFile> inner) : inner_(std::move(inner)) {}
+    Changing(ChangingFileSystem& fs, std::unique_ptr<ReadableFile> inner)
+        : fs_(fs), inner_(std::move(inner)) {}
     int64_t Read(void* buffer, size_t size, int* error) override {
       int64_t n = inner_->Read(buffer, size, error);
-      if (n > 0) static_cast<char*>(buffer)[0] ^= 1;
+      if (n > 0 && !changed_) {
+        changed_ = true;
+        fs_.ChangeFile();
+      }
       return n;
     }
     int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
@@ -247,12 +232,92 @@ class FlippingFileSystem : public RealFileSystem {
     int Close() override { return inner_->Close(); }
 
    private:
+    ChangingFileSystem& fs_;
     std::unique_ptr<ReadableFile> inner_;
+    bool changed_ = false;
   };
 
+  void ChangeFile() {
+    if (change_ == Change::kReplaced) {
+      WriteBytes(path_ + ".new", bytes_);
+      std::rename((path_ + ".new").c_str(), path_.c_str());
+      return;
+    }
+    std::FILE* file = std::fopen(path_.c_str(), "r+b");
+    std::fwrite(bytes_.data(), 1, bytes_.size(), file);
+    std::fclose(file);
+  }
+
   std::string path_;
+  Change change_;
+  std::string bytes_;
+  bool frozen_;
   int opens_ = 0;
 };
+
+TEST_F(FilesTest, CopyCheckedReadsTheSourceOnceAndRefusesOneWrittenDuringTheCopy) {
+  using Change = ChangingFileSystem::Change;
+  const std::string settings = std::string(600000, 's');
+  std::string saved = settings;
+  saved[7] = 'X';
+  struct Case {
+    const char* what;
+    Change change;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"unchanged", Change::kNone, ""},
+      {"a record saved in place", Change::kInPlace, saved},
+      {"grown", Change::kInPlace, settings + "more"},
+      {"replaced by the same bytes", Change::kReplaced, settings},
+  };
+  for (bool frozen : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (frozen ? " (coarse times)" : ""));
+      WriteBytes(dir_.File("QUORAX.CFG"), settings);
+      WriteBytes(dir_.File("QUORAX.100"), "stale backup");
+      ChangingFileSystem changing("QUORAX.CFG", c.change, c.bytes, frozen);
+      Files files(changing, env_);
+      if (c.change == Change::kNone) {
+        FileIdentity identity = files.CopyChecked("QUORAX.CFG", "QUORAX.100");
+        EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), settings);
+        EXPECT_EQ(identity.by_content, frozen);
+        // Where the times tell, the source is read once, and the copy not at all.
+        EXPECT_EQ(changing.opens(), frozen ? 2 : 1);
+        continue;
+      }
+      // A write into the part already copied, a longer file, or another file put in its place,
+      // as the times show it or, where they cannot, the content does.
+      EXPECT_THROW(files.CopyChecked("QUORAX.CFG", "QUORAX.100"), FileChanged);
+      EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), "stale backup");
+      EXPECT_EQ(ListDir(dir_.path()),
+                (std::vector<std::string>{"QUORAX.100", "QUORAX.CFG", "drive-c"}));
+    }
+  }
+}
+
+TEST_F(FilesTest, CopyCheckedTellsAFailedWriteFromASourceWrittenDuringTheCopy) {
+  WriteBytes(dir_.File("QUORAX.CFG"), std::string(600000, 's'));
+  for (int64_t n = 1;; ++n) {
+    FaultyFileSystem faulty(fs_);
+    faulty.FailOperation(n, EIO);
+    Files files(faulty, env_);
+    try {
+      files.CopyChecked("QUORAX.CFG", "QUORAX.100");
+      EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), std::string(600000, 's'));
+      break;
+    } catch (const FileChanged&) {
+      ADD_FAILURE() << "operation " << n << ": a fault of the disk taken for a write";
+    } catch (const RunError&) {
+      // Not there, or whole when only the folder's sync after its rename failed.
+      if (PathExists(dir_.File("QUORAX.100"))) {
+        EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), std::string(600000, 's')) << n;
+        std::remove(dir_.File("QUORAX.100").c_str());
+      }
+    }
+    EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"QUORAX.CFG", "drive-c"})) << n;
+  }
+}
 
 TEST_F(FilesTest, ACopiedFileIsUnchangedUntilItIsWrittenReplacedOrRemoved) {
   struct Case {
@@ -302,25 +367,6 @@ TEST_F(FilesTest, ACopiedFileIsUnchangedUntilItIsWrittenReplacedOrRemoved) {
   }
 }
 
-TEST_F(FilesTest, CopyCheckedTellsASourceWrittenDuringTheCopyFromAFaultOfTheDisk) {
-  WriteBytes(dir_.File("QUORAX.CFG"), "current settings");
-  ChangingFileSystem changing("QUORAX.CFG");
-  Files written(changing, env_);
-  EXPECT_THROW(written.CopyChecked("QUORAX.CFG", "QUORAX.100"), FileChanged);
-
-  FlippingFileSystem flipping("QUORAX.CFG");
-  Files faulty(flipping, env_);
-  try {
-    faulty.CopyChecked("QUORAX.CFG", "QUORAX.100");
-    ADD_FAILURE() << "no error";
-  } catch (const FileChanged&) {
-    ADD_FAILURE() << "a fault of the disk taken for a write";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorDiskWrite);
-  }
-  EXPECT_FALSE(PathExists(dir_.File("QUORAX.100")));
-}
-
 TEST(TemporaryNameTest, OnlyTheNamesOfPendingWritesMatch) {
   for (const char* name :
        {"USERS.DAT.123-1.qxtmp", "QUORAX.USR.4242-17.qxtmp", "a.b.1-2.qxtmp", "x.0-0.qxtmp"}) {
@@ -347,6 +393,90 @@ TEST_F(FilesTest, PendingFileIsInvisibleUntilCommitAndGoneWhenDropped) {
   pending->Write("new");
   pending->Commit();
   EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), "new");
+}
+
+TEST_F(FilesTest, APendingFileKeepsTheChecksumOfWhatItHoldsThroughWritesInPlace) {
+  // Records of 1567 bytes as the prizes rewrite them: at places that are no multiple of 8, in the
+  // last partial word, and past the end, which is read back for it.
+  struct Case {
+    int64_t offset;
+    std::string bytes;
+  };
+  const std::string record(1567, 'r');
+  const Case cases[] = {{1567, std::string(1567, 'p')},
+                        {3 * 1567 + 5, "paid"},
+                        {0, "x"},
+                        {5 * 1567 - 3, "end"},
+                        {5 * 1567 - 1, "past the end"}};
+  auto pending = files_.CreatePending("USERS.DAT");
+  for (int k = 0; k < 5; ++k) pending->Write(record);
+  std::string expected(5 * 1567, 'r');
+  for (const Case& c : cases) {
+    pending->WriteAt(c.bytes, c.offset);
+    expected.resize(std::max(expected.size(), c.offset + c.bytes.size()));
+    expected.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
+    Checksum sum;
+    sum.Add(expected);
+    EXPECT_EQ(pending->checksum(), sum.Value()) << c.offset;
+    EXPECT_EQ(pending->ReadAt(0, expected.size() + 1), expected) << c.offset;
+  }
+  pending->Finish();
+  EXPECT_EQ(pending->checksum(), FileChecksum(files_, pending->temp_path()));
+}
+
+TEST_F(FilesTest, ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies) {
+  WriteBytes(dir_.File("USERS.DAT"), std::string(5000, 'u'));
+  WriteBytes(dir_.File("USERS.RNK"), "yesterday");
+  // Syncs, folder syncs and renames, in order.
+  std::vector<std::string> steps;
+  struct Recording : RealFileSystem {
+    explicit Recording(std::vector<std::string>& steps) : steps_(steps) {}
+    int CreateNew(const std::string& path, mode_t mode,
+                  std::unique_ptr<WritableFile>* file) override {
+      int result = RealFileSystem::CreateNew(path, mode, file);
+      if (result == 0) *file = std::make_unique<Synced>(steps_, std::move(*file));
+      return result;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+      steps_.push_back("rename " + to);
+      return RealFileSystem::Rename(from, to);
+    }
+    int SyncDirectory(const std::string& directory) override {
+      steps_.push_back("syncdir " + directory);
+      return RealFileSystem::SyncDirectory(directory);
+    }
+    struct Synced : WritableFile {
+      Synced(std::vector<std::string>& steps, std::unique_ptr<WritableFile> inner)
+          : steps_(steps), inner_(std::move(inner)) {}
+      int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
+      int WriteAt(const void* data, size_t size, int64_t offset) override {
+        return inner_->WriteAt(data, size, offset);
+      }
+      int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
+        return inner_->ReadAt(buffer, size, offset, error);
+      }
+      int Sync() override {
+        steps_.push_back("sync");
+        return inner_->Sync();
+      }
+      int Close() override { return inner_->Close(); }
+      std::vector<std::string>& steps_;
+      std::unique_ptr<WritableFile> inner_;
+    };
+    std::vector<std::string>& steps_;
+  } recording(steps);
+  Files files(recording, env_);
+  files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), std::string(5000, 'u'));
+  EXPECT_EQ(steps, std::vector<std::string>{"rename USERS.RNK"});
+  // A second copy replaces the first, which nothing relies on any more.
+  files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
+  EXPECT_EQ(files.SyncDeferredFiles(), std::vector<std::string>{"."});
+  EXPECT_EQ(steps, (std::vector<std::string>{"rename USERS.RNK", "rename USERS.RNK", "sync"}));
+  EXPECT_EQ(files.SyncDeferredFiles(), std::vector<std::string>{});
+  steps.clear();
+  files.CopyChecked("USERS.DAT", "USERS.RNK");
+  EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename USERS.RNK", "syncdir ."}));
 }
 
 // A FIFO would block an open or a read for ever and a device would never end: neither is opened,

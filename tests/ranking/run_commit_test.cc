@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "ranking/run_journal.h"
 #include "ranking/test_board.h"
 
@@ -297,7 +298,123 @@ TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
     // The temporary file is whole on the disk already: it holds the new file.
     EXPECT_EQ(ReadBytes(dir_.File(entries[k].temp_path)), after_[targets[k]]) << targets[k];
     EXPECT_EQ(entries[k].size, static_cast<int64_t>(after_[targets[k]].size()));
+    // Kept while it was written, the prizes' rewrite of USERS.DAT included.
+    Checksum sum;
+    sum.Add(after_[targets[k]]);
+    EXPECT_EQ(entries[k].checksum, sum.Value()) << targets[k];
   }
+}
+
+TEST_F(RunCommitTest, AKillAfterABackupIsInPlaceLeavesTheOldFilesAndTheNextRunFinishes) {
+  // The backups are put in place unsynced and synced by the commit, before its intent file.
+  TakeImages("/A");
+  std::vector<std::string> steps;
+  ASSERT_EQ(RunInChild("/A",
+                       [&](const std::string& what, const std::string& path) {
+                         if (what == "create" && path.find("QUORAX.JNL") != std::string::npos) {
+                           // The order so far, handed out through a file.
+                           std::string order;
+                           for (const std::string& step : steps) order += step + "\n";
+                           testing::WriteBytes(dir_.File("steps.txt"), order);
+                         }
+                         steps.push_back(what + " " + path.substr(path.find_last_of('/') + 1));
+                         return 0;
+                       }),
+            Outcome::kFinished);
+  const std::string order = ReadBytes(dir_.File("steps.txt"));
+  std::filesystem::remove(dir_.File("steps.txt"));
+  for (const char* backup : {"USERS.RNK", "QUORAX.BK"}) {
+    const size_t renamed = order.find(std::string("rename ") + backup + "\n");
+    ASSERT_NE(renamed, std::string::npos) << backup << "\n" << order;
+    EXPECT_NE(order.find(std::string("sync ") + backup, renamed), std::string::npos)
+        << backup << " is not synced before the intent file\n"
+        << order;
+  }
+
+  struct Case {
+    const char* what;
+    DiskHook kill;
+  };
+  auto kill_after = [](std::string op, std::string name) -> DiskHook {
+    return [op, name, seen = false](const std::string& what, const std::string& path) mutable {
+      if (seen) Kill();
+      seen = what == op && path.ends_with(name);
+      return 0;
+    };
+  };
+  const Case cases[] = {
+      {"after USERS.RNK is in place", kill_after("rename", "USERS.RNK")},
+      {"after QUORAX.BK is in place", kill_after("rename", "QUORAX.BK")},
+      {"while the commit syncs the backups",
+       [](const std::string& what, const std::string& path) {
+         if (what == "sync" && path.find("QUORAX.BK.") != std::string::npos) Kill();
+         return 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    WriteBoard();
+    ASSERT_EQ(RunInChild("/A", c.kill), Outcome::kKilled) << c.what;
+    EXPECT_EQ(DataFiles(), before_) << c.what;
+    EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before_["USERS.DAT"]) << c.what;
+    EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
+    EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kNone) << c.what;
+    ASSERT_EQ(RunOn(fs_, "/A"), 0) << c.what << ": " << error_detail_;
+    EXPECT_EQ(DataFiles(), after_) << c.what;
+  }
+}
+
+uint64_t ChainedChecksumOf(const std::string& bytes) {
+  ChainedChecksum sum;
+  sum.Add(bytes);
+  return sum.Value();
+}
+
+// The intent file of an earlier release, of the first form: the same entries with the chained
+// checksums of the new files and, where the times cannot tell, of the user file the run started
+// from.
+std::string FirstFormJournal(std::vector<JournalEntry> entries,
+                             const std::map<std::string, std::string>& old_files,
+                             const std::map<std::string, std::string>& new_files) {
+  for (JournalEntry& entry : entries) {
+    entry.checksum = ChainedChecksumOf(new_files.at(entry.target_path));
+    if (entry.started_from && entry.started_from->by_content) {
+      entry.started_from->checksum = ChainedChecksumOf(old_files.at(entry.target_path));
+    }
+  }
+  std::string bytes = EncodeJournal(entries);
+  bytes.replace(0, bytes.find('\n'), "QUORAX commit journal 1");
+  return bytes;
+}
+
+TEST_F(RunCommitTest, AStartCompletesTheIntentFileOfAnEarlierReleaseByItsChainedChecksums) {
+  struct Case {
+    const char* what;
+    DiskHook kill;
+  };
+  const Case cases[] = {
+      {"none renamed", KillBefore("rename", "USERS.DAT")},
+      {"some renamed", KillBefore("rename", "QUORAX.USR")},
+      {"all renamed", KillBefore("remove", "QUORAX.JNL")},
+  };
+  TakeImages("/A");
+  for (const Case& c : cases) {
+    WriteBoard();
+    ASSERT_EQ(RunInChild("/A", c.kill), Outcome::kKilled) << c.what;
+    const std::vector<JournalEntry> entries = Journal();
+    ASSERT_FALSE(entries.empty()) << c.what;
+    testing::WriteBytes(dir_.File("QUORAX.JNL"), FirstFormJournal(entries, before_, after_));
+    EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted) << c.what;
+    EXPECT_EQ(DataFiles(), after_) << c.what;
+    EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
+  }
+  // A first-form file whose checksums are word sums does not recognise the new files in place.
+  WriteBoard();
+  ASSERT_EQ(RunInChild("/A", KillBefore("remove", "QUORAX.JNL")), Outcome::kKilled);
+  std::string bytes = ReadBytes(dir_.File("QUORAX.JNL"));
+  bytes.replace(0, bytes.find('\n'), "QUORAX commit journal 1");
+  testing::WriteBytes(dir_.File("QUORAX.JNL"), bytes);
+  EXPECT_THROW(CompleteInterruptedCommit(files_), RunError);
+  EXPECT_EQ(DataFiles(), after_);
 }
 
 TEST_F(RunCommitTest, TheNextStartCompletesACommitWithNoneSomeOrAllRenamesDone) {

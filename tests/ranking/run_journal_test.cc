@@ -48,7 +48,8 @@ TEST(RunJournalTest, AFileCutAnywhereOrWithMoreAfterItsEndIsNotTaken) {
 
 TEST(RunJournalTest, ForeignOrImpossibleContentIsNotTaken) {
   const char* cases[] = {
-      "QUORAX commit journal 2\nentries 0\nend\n",
+      "QUORAX commit journal 3\nentries 0\nend\n",
+      "QUORAX commit journal 2\nentries 17\nend\n",
       "QUORAX commit journal 1\nentries 17\nend\n",
       "QUORAX commit journal 1\nentries 18446744073709551616\nend\n",
       "QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile -1 0\nend\n",
@@ -61,11 +62,29 @@ TEST(RunJournalTest, ForeignOrImpossibleContentIsNotTaken) {
       "start 1 2 3 4 5 0 6\nend\n",
   };
   for (const char* text : cases) EXPECT_EQ(DecodeJournal(text), std::nullopt) << text;
-  // The intent file of an earlier release names no starting file.
+}
+
+TEST(RunJournalTest, IntentFilesOfEarlierReleasesAreReadWithTheirChainedChecksums) {
+  // The first releases named no starting file; later ones of the first form did.
   std::optional<std::vector<JournalEntry>> earlier =
       DecodeJournal("QUORAX commit journal 1\nentries 1\ntemp 1:a\ntarget 1:b\nfile 1 0\nend\n");
   ASSERT_TRUE(earlier.has_value());
   EXPECT_EQ(earlier->front().started_from, std::nullopt);
+  EXPECT_EQ(earlier->front().checksum_form, ChecksumForm::kChained);
+
+  std::string first_form = EncodeJournal(SampleEntries());
+  ASSERT_TRUE(first_form.starts_with("QUORAX commit journal 2\n"));
+  first_form[22] = '1';
+  std::optional<std::vector<JournalEntry>> entries = DecodeJournal(first_form);
+  ASSERT_TRUE(entries.has_value());
+  for (const JournalEntry& entry : *entries) EXPECT_EQ(entry.checksum_form, ChecksumForm::kChained);
+  EXPECT_EQ(entries->front().started_from->checksum_form, ChecksumForm::kChained);
+  // Apart from the form, the same entries.
+  for (JournalEntry& entry : *entries) {
+    entry.checksum_form = ChecksumForm::kWordSum;
+    if (entry.started_from) entry.started_from->checksum_form = ChecksumForm::kWordSum;
+  }
+  EXPECT_EQ(*entries, SampleEntries());
 }
 
 }  // namespace
