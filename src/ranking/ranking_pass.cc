@@ -159,6 +159,10 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
   ContestAwards paid;
   int16_t period_points =
       ApplyContest(user, points, pass.track, ctx.state.award, pass.award_run, ctx.edition, &paid);
+  // The next run pays per point for what was gained since the period points this run's award
+  // was paid on: a user counted with 0 points below keeps this award, but is not paid for the
+  // same points again at every run.
+  const int16_t paid_period_points = period_points;
   if ((user.StateFlags() & kNoPointsStateFlag) != 0) {
     // Awards paid by the contest step stay.
     period_points = 0;
@@ -167,7 +171,7 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
   }
   pass.track.user_name.Set(user.UserNameView());
   pass.track.last_posts = static_cast<int16_t>(user.Posts());
-  pass.track.last_period_points = period_points;
+  pass.track.last_period_points = paid_period_points;
 
   const RankRecord* rank = AssignRank(user, points, config, ctx.state.rank_table, ctx.edition);
   // The list is ordered, highest first: a user with no more points than its last place stays

@@ -90,7 +90,23 @@ class CrashConsistencyTest : public ::testing::Test {
         RunBuiltProgram("qxsample", {board_.path(), std::to_string(kBoardUsers)}, board_.path());
     ASSERT_EQ(made.status, 0) << made.err;
     ASSERT_EQ(RunBuiltProgram("quorax", {"/M"}, board_.path()).status, 0);
+    AddADayOfPosts();
     before_ = DataFiles(board_);
+  }
+
+  // The callers of a day: every tenth user posted once more, so that the next run changes the
+  // user file (a run on an unchanged board may leave every file as it was).
+  void AddADayOfPosts() {
+    constexpr size_t kRecordSize = 1567;
+    constexpr size_t kPostsOffset = 429;
+    std::string users = ReadBytes(board_.File("DATA/USERS.DAT"));
+    for (size_t at = kRecordSize; at + kRecordSize <= users.size(); at += 10 * kRecordSize) {
+      auto byte = [&](size_t k) { return static_cast<uint8_t>(users[at + kPostsOffset + k]); };
+      const uint16_t posts = static_cast<uint16_t>((byte(0) | byte(1) << 8) + 1);
+      users[at + kPostsOffset] = static_cast<char>(posts & 0xFF);
+      users[at + kPostsOffset + 1] = static_cast<char>(posts >> 8);
+    }
+    testing::WriteBytes(board_.File("DATA/USERS.DAT"), users);
   }
 
   // Every file of the board with its size and the time of its last change.

@@ -122,6 +122,31 @@ TEST_F(ContestRunTest, NoContestKeepsDaysLeftAt127AndStillPaysTheAwards) {
   EXPECT_FALSE(first.contest_restarted || second.contest_restarted);
 }
 
+// A user who counts with 0 points (state flag 2) keeps the awards the contest step paid, but is
+// paid for the same points once only: the tracking record keeps the period points the award was
+// paid on, not the 0 the user counts with.
+TEST_F(ContestRunTest, AUserCountedWithZeroPointsIsNotPaidAgainForTheSamePoints) {
+  state_.award.credits_per_point = 3;
+  WriteAwardFile();
+  UserRecord zeroed = MakeUser("Zed", 400);
+  zeroed.SetStateFlags(2);
+  zeroed.SetCredits(1000);
+  WriteUsers({zeroed, MakeUser("Ann", 50)});
+  for (int run = 1; run <= 3; ++run) {
+    Run("/M");
+    EXPECT_EQ(Users()[0].Credits(), 1000) << "after run " << run;
+    EXPECT_EQ(Users()[0].FilePoints(), 0);
+  }
+  // Points gained later are paid once, as for anyone.
+  std::vector<UserRecord> users = Users();
+  users[0].SetPosts(410);
+  WriteUsers(users);
+  Run("/M");
+  EXPECT_EQ(Users()[0].Credits(), 1000 + 3 * 10);
+  Run("/M");
+  EXPECT_EQ(Users()[0].Credits(), 1000 + 3 * 10);
+}
+
 TEST_F(ContestRunTest, PrizesSkipExcludedAndZeroedUsersAndPayOnlyThePlacesFilled) {
   state_.award.days_left = 0;
   state_.award.first_prize = 30000;

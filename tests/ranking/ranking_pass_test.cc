@@ -218,7 +218,9 @@ TEST_F(RankingPassTest, StateFlagBitOneCountsTheUserWithZeroPointsButKeepsTheAwa
   EXPECT_EQ(ann.Sl(), 10);       // no rank
   EXPECT_EQ(ann.SysopString(3), user.SysopString(3));
   EXPECT_EQ(ann.StateFlags(), 0x0007);
-  EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 80, 80, 0}));
+  // The last period points are those the award was paid on, so the next run does not pay for
+  // the same 80 points again.
+  EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 80, 80, 80}));
   EXPECT_EQ(ListNames(outcome)[0], "Bob");
   EXPECT_EQ(ListNames(outcome)[1], "No User Ranked");
 }
