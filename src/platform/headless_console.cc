@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
@@ -44,6 +45,9 @@ bool WriteFully(int fd, std::string_view data) {
 HeadlessConsole::HeadlessConsole(int input_fd, int output_fd, int error_fd)
     : input_fd_(input_fd), output_fd_(output_fd), error_fd_(error_fd) {
   InstallStopHandlers(nullptr, /*report_on_stderr=*/true);
+  // A reader of standard output that went away (`quorax /M | head -1`) fails the write of the
+  // final screen, which comes after all the work; it must not end the program by a signal.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int HeadlessConsole::NextByte() {

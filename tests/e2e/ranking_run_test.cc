@@ -1,6 +1,8 @@
 // Ranking runs of the built programs on sample boards written by qxsample.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -278,6 +280,31 @@ TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
       EXPECT_EQ(text->find("\xC3\x83"), std::string::npos) << "UTF-8 encoded twice: " << *text;
     }
   }
+}
+
+// A reader of the final screen that went away (`quorax /M | head -1` in a cron line) does not
+// end the run by SIGPIPE after its work was done: the run ends with status 0.
+TEST(RankingRunE2eTest, AClosedStandardOutputDoesNotEndTheRunBySignal) {
+  TempDir dir;
+  MakeBoard(dir, 20);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // nobody reads: every write to the pipe fails with EPIPE
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    const std::string program = testing::BuiltProgram("quorax");
+    execl(program.c_str(), "quorax", "/M", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(testing::PathExists(dir.File("MISC/QUORAXS.ANS")));
 }
 
 }  // namespace
