@@ -202,30 +202,29 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* user_copy) {
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   State& state = ctx.state;
   Screen& screen = ctx.screen();
   const bool award_run = state.run_mode == kModeAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
                  TopListLength(state.config.top_user_count));
 
+  // USERS.DAT is read once, here, and copied to USERS.RNK as the pass reads it.
+  UserFileBackup users_in(ctx);
   std::unique_ptr<PendingFile> track_copy;
   if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
-  // The copies the pass reads: those of a dry run are its temporary files.
+  // The copy the pass reads: that of a dry run is its temporary file.
   const std::string backup_name =
       track_copy ? track_copy->temp_path() : std::string(kTrackingBackup);
 
   // USERS.DAT, QUORAX.USR and QUORAX.AWD are written as pending files and put in place together
   // at the end: a stop anywhere before leaves all three as they were.
   const UserLayout& layout = state.users();
-  const std::string users_in_name =
-      user_copy ? user_copy->temp_path() : state.data_path + "USERS.RNK";
-  std::unique_ptr<RecordReader> users_in =
-      ctx.files.OpenRecords(users_in_name, layout.record_size, FileSystem::Access::kRead);
   std::unique_ptr<PendingFile> users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
   UserRecord user(layout);
-  if (!users_in->Next(user.data())) {
-    throw RunError(kErrorDiskRead, users_in_name + ": the file holds no record");
+  if (!users_in.Next(user.data())) {
+    throw RunError(kErrorDiskRead, ctx.files.DisplayName(state.data_path + "USERS.DAT") +
+                                       ": the file holds no record");
   }
   WriteUser(*users_out, user);  // record 0 takes no part in the ranking
 
@@ -242,7 +241,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
 
   // On a board with a node file, which records the run changes, for the callers on line.
   ChangedRecords changed(!state.node_file.empty());
-  for (int64_t position = 1; users_in->Next(user.data()); ++position) {
+  for (int64_t position = 1; users_in.Next(user.data()); ++position) {
     ReadNextTrack(backup, pass.track);
     screen.GotoXY(kProgressNameColumn, kProgressRow);
     screen.ClearToEndOfLine();
@@ -264,7 +263,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
     screen.ClearToEndOfLine();
     if (position == 1) PauseForTest(ctx.files.env(), "pass");
   }
-  users_in->Close();
+  std::unique_ptr<PendingFile> user_copy = users_in.Finish();
   if (backup) backup->Close();
 
   if (pass.prize_day) {
@@ -281,7 +280,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
   if (state.options.dry_run) {
     // Nothing is put in place, and the copies go too; the run ends as a real one would, or
     // starts over when the board wrote USERS.DAT meanwhile.
-    for (PendingFile* copy : {track_copy.get(), user_copy}) {
+    for (PendingFile* copy : {track_copy.get(), user_copy.get()}) {
       if (copy) run_files.push_back(copy);
     }
     DiscardRunFiles(ctx.files, run_files, state.user_file_copy);
@@ -300,9 +299,7 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
   for (int attempt = 1;; ++attempt) {
     try {
       if (report) report->Begin(ctx);
-      // A dry run's copy of USERS.DAT is a temporary file, removed at the end of the attempt.
-      std::unique_ptr<PendingFile> user_copy = BackupUserFile(ctx);
-      return RebuildUserFiles(ctx, report, user_copy.get());
+      return RebuildUserFiles(ctx, report);
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.

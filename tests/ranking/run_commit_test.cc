@@ -218,13 +218,12 @@ TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrit
   Files files(hooked, env_);
   state_.run_mode = "/A";
   Context ctx{state_, console_, files, clock_, CreditsEdition()};
-  BackupUserFile(ctx);
-  std::string copied = ReadBytes(dir_.File("USERS.RNK"));
   EXPECT_THROW(RebuildUserFiles(ctx), FileChanged);
   std::map<std::string, std::string> expected = before_;
   expected["USERS.DAT"][UserRecord::kSize + UserRecord::kCallsOffset] += 1;
   EXPECT_EQ(DataFiles(), expected);
-  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), copied);
+  // The copy the pass made of USERS.DAT as it read it stays.
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before_["USERS.DAT"]);
   EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
