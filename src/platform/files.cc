@@ -706,7 +706,6 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Write(std::string_view bytes) {
-  if (keep_checksum_) checksum_.Add(bytes);
   if (buffer_.size() + bytes.size() > kBlockSize) Flush();
   if (bytes.size() >= kBlockSize) {
     WriteOut(bytes);
@@ -719,7 +718,6 @@ void PendingFile::Write(std::string_view bytes) {
 }
 
 void PendingFile::WriteBlock(std::string_view bytes) {
-  if (keep_checksum_) checksum_.Add(bytes);
   Flush();
   WriteOut(bytes);
   written_ += static_cast<int64_t>(bytes.size());
@@ -727,6 +725,9 @@ void PendingFile::WriteBlock(std::string_view bytes) {
 }
 
 void PendingFile::WriteOut(std::string_view bytes) {
+  // The checksum takes what reaches the file, in blocks: records of a few bytes each would cost
+  // it more than their words.
+  if (keep_checksum_) checksum_.Add(bytes);
   if (int error = file_->Write(bytes.data(), bytes.size())) FailWrite(error);
   flushed_ += static_cast<int64_t>(bytes.size());
   if (flushed_ - write_back_from_ >= kWriteBackStretch) {
@@ -761,10 +762,8 @@ void PendingFile::WriteAt(std::string_view bytes, int64_t offset) {
 }
 
 uint64_t PendingFile::checksum() {
-  if (checksum_stale_ || !keep_checksum_) {
-    Flush();
-    return FileChecksum(files_, temp_);
-  }
+  Flush();
+  if (checksum_stale_ || !keep_checksum_) return FileChecksum(files_, temp_);
   return checksum_.Value();
 }
 

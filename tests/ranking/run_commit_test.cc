@@ -297,7 +297,10 @@ TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
     // The temporary file is whole on the disk already: it holds the new file.
     EXPECT_EQ(ReadBytes(dir_.File(entries[k].temp_path)), after_[targets[k]]) << targets[k];
     EXPECT_EQ(entries[k].size, static_cast<int64_t>(after_[targets[k]].size()));
-    // Kept while it was written, the prizes' rewrite of USERS.DAT included.
+    // The new USERS.DAT is known by its inode once in place, the others by the checksum kept
+    // while they were written.
+    EXPECT_EQ(entries[k].started_from.has_value(), k == 0) << targets[k];
+    if (k == 0) continue;
     Checksum sum;
     sum.Add(after_[targets[k]]);
     EXPECT_EQ(entries[k].checksum, sum.Value()) << targets[k];
