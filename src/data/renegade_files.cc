@@ -172,6 +172,7 @@ UserFileBackup::UserFileBackup(Context& ctx)
   screen.Write("Performing DOS operation");
   screen.GotoXY(1, kSecondMessageRow);
   screen.Write("Backing up USERS.DAT to USERS.RNK");
+  ctx.console.Present();  // a terminal shows the messages before they are cleared
 
   // The pass rebuilds USERS.DAT from the bytes it reads here, and USERS.RNK gets the same bytes:
   // a missing USERS.DAT, or a USERS.DAT written while it is read, stops before USERS.DAT is
