@@ -12,6 +12,8 @@
 
 #include "platform/checksum.h"
 #include "platform/cp437.h"
+#include "platform/faulty_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"
 
@@ -178,10 +180,11 @@ TEST_F(FilesTest, CopyCheckedCopiesByteForByte) {
 
 // Reports every file's times as the same old ones, as a file system whose times are too coarse to
 // show a write; the times are taken as such.
-class FrozenTimesFileSystem : public RealFileSystem {
+class FrozenTimesFileSystem : public ForwardingFileSystem {
  public:
+  using ForwardingFileSystem::ForwardingFileSystem;
   int Stat(const std::string& path, FileInfo* info) override {
-    int result = RealFileSystem::Stat(path, info);
+    int result = ForwardingFileSystem::Stat(path, info);
     if (result == 0 && !info->is_directory) {
       info->modified_ns = info->changed_ns = 946684800000000000;
       info->coarse_times = true;
@@ -196,16 +199,21 @@ class FrozenTimesFileSystem : public RealFileSystem {
 class ChangingFileSystem : public FrozenTimesFileSystem {
  public:
   enum class Change { kNone, kInPlace, kReplaced };
-  ChangingFileSystem(std::string path, Change change, std::string bytes, bool frozen)
-      : path_(std::move(path)), change_(change), bytes_(std::move(bytes)), frozen_(frozen) {}
+  ChangingFileSystem(FileSystem& inner, std::string path, Change change, std::string bytes,
+                     bool frozen)
+      : FrozenTimesFileSystem(inner),
+        path_(std::move(path)),
+        change_(change),
+        bytes_(std::move(bytes)),
+        frozen_(frozen) {}
   int Stat(const std::string& path, FileInfo* info) override {
     if (frozen_) return FrozenTimesFileSystem::Stat(path, info);
-    int result = RealFileSystem::Stat(path, info);
+    int result = ForwardingFileSystem::Stat(path, info);
     info->coarse_times = false;
     return result;
   }
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    int result = RealFileSystem::Open(path, access, file);
+    int result = ForwardingFileSystem::Open(path, access, file);
     if (result == 0 && path == path_ && ++opens_ == 1 && change_ != Change::kNone) {
       *file = std::make_unique<Changing>(*this, std::move(*file));
     }
@@ -214,26 +222,21 @@ class ChangingFileSystem : public FrozenTimesFileSystem {
   int opens() const { return opens_; }
 
  private:
-  class Changing : public ReadableFile {
+  class Changing : public ForwardingReadableFile {
    public:
     Changing(ChangingFileSystem& fs, std::unique_ptr<ReadableFile> inner)
-        : fs_(fs), inner_(std::move(inner)) {}
+        : ForwardingReadableFile(std::move(inner)), fs_(fs) {}
     int64_t Read(void* buffer, size_t size, int* error) override {
-      int64_t n = inner_->Read(buffer, size, error);
+      int64_t n = ForwardingReadableFile::Read(buffer, size, error);
       if (n > 0 && !changed_) {
         changed_ = true;
         fs_.ChangeFile();
       }
       return n;
     }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      return inner_->ReadAt(buffer, size, offset, error);
-    }
-    int Close() override { return inner_->Close(); }
 
    private:
     ChangingFileSystem& fs_;
-    std::unique_ptr<ReadableFile> inner_;
     bool changed_ = false;
   };
 
@@ -276,7 +279,7 @@ TEST_F(FilesTest, CopyCheckedReadsTheSourceOnceAndRefusesOneWrittenDuringTheCopy
       SCOPED_TRACE(std::string(c.what) + (frozen ? " (coarse times)" : ""));
       WriteBytes(dir_.File("QUORAX.CFG"), settings);
       WriteBytes(dir_.File("QUORAX.100"), "stale backup");
-      ChangingFileSystem changing("QUORAX.CFG", c.change, c.bytes, frozen);
+      ChangingFileSystem changing(fs_, "QUORAX.CFG", c.change, c.bytes, frozen);
       Files files(changing, env_);
       if (c.change == Change::kNone) {
         FileIdentity identity = files.CopyChecked("QUORAX.CFG", "QUORAX.100");
@@ -349,9 +352,8 @@ TEST_F(FilesTest, ACopiedFileIsUnchangedUntilItIsWrittenReplacedOrRemoved) {
   };
   // By the times where they show every write (whether they do for a file written a moment ago
   // depends on the clock: then the content decides), and by the content where they do not.
-  RealFileSystem real;
-  FrozenTimesFileSystem frozen;
-  for (FileSystem* fs : std::vector<FileSystem*>{&real, &frozen}) {
+  FrozenTimesFileSystem frozen(fs_);
+  for (FileSystem* fs : std::vector<FileSystem*>{&fs_, &frozen}) {
     Files files(*fs, env_);
     for (const Case& c : cases) {
       WriteBytes(dir_.File("USERS.DAT"), std::string(5000, 'u'));
@@ -429,42 +431,34 @@ TEST_F(FilesTest, ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies) 
   WriteBytes(dir_.File("USERS.RNK"), "yesterday");
   // Syncs, folder syncs and renames, in order.
   std::vector<std::string> steps;
-  struct Recording : RealFileSystem {
-    explicit Recording(std::vector<std::string>& steps) : steps_(steps) {}
+  struct Recording : ForwardingFileSystem {
+    Recording(FileSystem& inner, std::vector<std::string>& steps)
+        : ForwardingFileSystem(inner), steps_(steps) {}
     int CreateNew(const std::string& path, mode_t mode,
                   std::unique_ptr<WritableFile>* file) override {
-      int result = RealFileSystem::CreateNew(path, mode, file);
+      int result = ForwardingFileSystem::CreateNew(path, mode, file);
       if (result == 0) *file = std::make_unique<Synced>(steps_, std::move(*file));
       return result;
     }
     int Rename(const std::string& from, const std::string& to) override {
       steps_.push_back("rename " + to);
-      return RealFileSystem::Rename(from, to);
+      return ForwardingFileSystem::Rename(from, to);
     }
     int SyncDirectory(const std::string& directory) override {
       steps_.push_back("syncdir " + directory);
-      return RealFileSystem::SyncDirectory(directory);
+      return ForwardingFileSystem::SyncDirectory(directory);
     }
-    struct Synced : WritableFile {
+    struct Synced : ForwardingWritableFile {
       Synced(std::vector<std::string>& steps, std::unique_ptr<WritableFile> inner)
-          : steps_(steps), inner_(std::move(inner)) {}
-      int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
-      int WriteAt(const void* data, size_t size, int64_t offset) override {
-        return inner_->WriteAt(data, size, offset);
-      }
-      int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-        return inner_->ReadAt(buffer, size, offset, error);
-      }
+          : ForwardingWritableFile(std::move(inner)), steps_(steps) {}
       int Sync() override {
         steps_.push_back("sync");
-        return inner_->Sync();
+        return ForwardingWritableFile::Sync();
       }
-      int Close() override { return inner_->Close(); }
       std::vector<std::string>& steps_;
-      std::unique_ptr<WritableFile> inner_;
     };
     std::vector<std::string>& steps_;
-  } recording(steps);
+  } recording(fs_, steps);
   Files files(recording, env_);
   files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), std::string(5000, 'u'));

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/faulty_file_system.h"
 #include "setup/config_editor_fixture.h"
 
 namespace quorax {

@@ -18,7 +18,7 @@
 #include "platform/run_error.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
-#include "support/unsynced_file.h"
+#include "support/unsynced_file_system.h"
 
 namespace quorax {
 namespace {
@@ -87,20 +87,6 @@ std::map<std::string, std::string> GoodBoard() {
       {"QUORAX.BK", tracks.substr(0, 2 * kTrackSize)},
   };
 }
-
-// The host's file system without its syncs: these tests start the program hundreds of times to
-// look at names and contents, which syncing to the disk adds nothing to.
-class UnsyncedFileSystem : public RealFileSystem {
- public:
-  int CreateNew(const std::string& path, mode_t mode,
-                std::unique_ptr<WritableFile>* file) override {
-    std::unique_ptr<WritableFile> inner;
-    int result = RealFileSystem::CreateNew(path, mode, &inner);
-    if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
-    return result;
-  }
-  int SyncDirectory(const std::string& /*directory*/) override { return 0; }
-};
 
 // The names of the files whose bytes differ between two views of a board ("" when none do), so
 // that a failure names the files instead of printing their bytes.
@@ -171,7 +157,9 @@ class BadFilesTest : public testing::BoardTest {
   }
   std::string Row(int y) { return console_.screen().RowText(y); }
 
-  UnsyncedFileSystem unsynced_;
+  // These tests start the program hundreds of times to look at names and contents, which syncing
+  // to the disk adds nothing to.
+  testing::UnsyncedFileSystem unsynced_{fs_};
 };
 
 // `bytes` cut to `size`, or lengthened to it with bytes of 0x5A.
