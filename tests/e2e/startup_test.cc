@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunErrorReported;
 using testing::Hex;
 using testing::ListDir;
 using testing::ReadBytes;
@@ -107,10 +109,8 @@ TEST(StartupE2eTest, BrokenSettingsFilesStopWithTheirRuntimeError) {
     c.make(dir);
     std::vector<std::string> before = ListDir(dir.path());
     auto result = RunBuiltProgram("quorax", {}, dir.path());
-    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out << result.err;
-    std::string report = "Runtime error " + std::to_string(c.status);
-    EXPECT_NE(result.out.find(report), std::string::npos) << c.what << "\n" << result.out;
-    EXPECT_NE(result.err.find(report), std::string::npos) << c.what << "\n" << result.err;
+    SCOPED_TRACE(c.what);
+    ExpectRunErrorReported(result, c.status);
     // Nothing half-written is left: at most the files the start created before the stop.
     for (const std::string& name : ListDir(dir.path())) {
       EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << c.what << ": " << name;

@@ -15,27 +15,21 @@
 #include "platform/faulty_file_system.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::Hex;
 using testing::ListDir;
 using testing::PathExists;
 using testing::ReadBytes;
+using testing::RunErrorOf;
 using testing::ScopedChdir;
 using testing::TempDir;
 using testing::WriteBytes;
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -68,13 +62,8 @@ TEST_F(FilesTest, DosNamesMapDrivesAndMatchWithoutRegardToCase) {
 }
 
 TEST_F(FilesTest, ADriveWithoutMappingNamesTheVariableToSet) {
-  try {
-    files_.HostPath("D:\\BBS\\RENEGADE.DAT");
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), 3);
-    EXPECT_NE(error.detail().find("QUORAX_DRIVE_D"), std::string::npos) << error.detail();
-  }
+  ExpectRunError(
+      3, [&] { files_.HostPath("D:\\BBS\\RENEGADE.DAT"); }, "QUORAX_DRIVE_D");
   EXPECT_FALSE(files_.FileExists("D:\\BBS\\RENEGADE.DAT"));
 }
 
@@ -93,7 +82,7 @@ TEST_F(FilesTest, ReadFailuresCarryTheirErrorNumbers) {
   WriteBytes(dir_.File("SHORT.CFG"), std::string(136, 'a'));
   mkdir(dir_.File("ADIR").c_str(), 0755);
   auto read = [&](const char* name) {
-    return ErrorCodeOf([&] { files_.ReadRecord(name, 141, FileSystem::Access::kReadWrite); });
+    return RunErrorOf([&] { files_.ReadRecord(name, 141, FileSystem::Access::kReadWrite); }).code();
   };
   EXPECT_EQ(read("SHORT.CFG"), 100);
   EXPECT_EQ(read("MISSING.CFG"), 2);
@@ -110,13 +99,12 @@ TEST_F(FilesTest, RecordReaderStreamsWholeRecordsAndStopsOnAPartialOne) {
   auto reader = files_.OpenRecords("USERS.RNK", 1567, FileSystem::Access::kRead);
   std::string record(1567, '\0');
   int count = 0;
-  EXPECT_EQ(ErrorCodeOf([&] {
-              while (reader->Next(reinterpret_cast<uint8_t*>(record.data()))) {
-                ASSERT_EQ(record, std::string(1567, static_cast<char>(count % 251)));
-                ++count;
-              }
-            }),
-            100);
+  ExpectRunError(100, [&] {
+    while (reader->Next(reinterpret_cast<uint8_t*>(record.data()))) {
+      ASSERT_EQ(record, std::string(1567, static_cast<char>(count % 251)));
+      ++count;
+    }
+  });
   EXPECT_EQ(count, 5000);
 }
 
@@ -133,9 +121,9 @@ TEST_F(FilesTest, WriteNewReplacesTheFileAndKeepsItsPermissions) {
 
 TEST_F(FilesTest, WriteNewRefusesFoldersAndMissingPaths) {
   mkdir(dir_.File("QUORAX.AWD").c_str(), 0755);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("QUORAX.AWD", "x"); }), 5);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("NOFOLDER\\QUORAX.AWD", "x"); }), 3);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("E:\\QUORAX.AWD", "x"); }), 3);
+  ExpectRunError(5, [&] { files_.WriteNew("QUORAX.AWD", "x"); });
+  ExpectRunError(3, [&] { files_.WriteNew("NOFOLDER\\QUORAX.AWD", "x"); });
+  ExpectRunError(3, [&] { files_.WriteNew("E:\\QUORAX.AWD", "x"); });
 }
 
 // Every operation of a replacement, made to fail in turn, leaves the old file whole and no
@@ -153,7 +141,8 @@ TEST_F(FilesTest, AFailureAtAnyStepOfAReplacementLeavesTheOldFileWhole) {
       FaultyFileSystem fail(fs_);
       fail.FailOperation(n, error);
       Files failing(fail, env_);
-      int code = ErrorCodeOf([&] { failing.WriteNew("QUORAX.RNK", std::string(300000, 'n')); });
+      int code =
+          RunErrorOf([&] { failing.WriteNew("QUORAX.RNK", std::string(300000, 'n')); }).code();
       EXPECT_NE(code, 0) << "operation " << n;
       std::string now = ReadBytes(dir_.File("QUORAX.RNK"));
       if (n < operations) {
@@ -174,7 +163,7 @@ TEST_F(FilesTest, CopyCheckedCopiesByteForByte) {
   WriteBytes(dir_.File("drive-c/USERS.DAT"), data);
   files_.CopyChecked("C:\\USERS.DAT", "C:\\USERS.RNK");
   EXPECT_EQ(ReadBytes(dir_.File("drive-c/USERS.RNK")), data);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.CopyChecked("C:\\NONE.DAT", "C:\\NONE.RNK"); }), 2);
+  ExpectRunError(2, [&] { files_.CopyChecked("C:\\NONE.DAT", "C:\\NONE.RNK"); });
   EXPECT_FALSE(PathExists(dir_.File("drive-c/NONE.RNK")));
 }
 
@@ -502,13 +491,9 @@ TEST_F(FilesTest, FifosDevicesAndSocketsAreRefusedWithoutBlocking) {
         [&] { files_.CopyChecked(c.name, "COPY.DAT"); },
     };
     for (const auto& way_in : ways_in) {
-      try {
-        way_in();
-        ADD_FAILURE() << c.name << " was taken for a file";
-      } catch (const RunError& error) {
-        EXPECT_EQ(error.code(), 5) << error.detail();
-        EXPECT_EQ(error.detail().find(c.named), 0u) << error.detail();
-      }
+      SCOPED_TRACE(c.name);
+      RunError error = ExpectRunError(5, way_in);
+      EXPECT_EQ(error.detail().find(c.named), 0u) << error.detail();
     }
   }
   EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"QUORAX.RNK", "USERS.DAT", "drive-c"}));
@@ -538,23 +523,18 @@ TEST_F(FilesTest, WritingThroughLinksReplacesTheirFinalTarget) {
   for (const std::function<void()>& write :
        std::vector<std::function<void()>>{[&] { files_.WriteNew("C:\\QUORAXS.ANS", "x"); },
                                           [&] { files_.CheckCanCreate("C:\\QUORAXS.ANS"); }}) {
-    try {
-      write();
-      ADD_FAILURE() << "a dangling link was written";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), 2);
-      EXPECT_EQ(error.detail(), "C:\\QUORAXS.ANS (host file " + dir_.File("drive-c/QUORAXS.ANS") +
-                                    ", a link to " + dir_.File("gone/QUORAXS.ANS") +
-                                    ") is a link to a file that does not exist; make " +
-                                    dir_.File("gone/QUORAXS.ANS") +
-                                    " or put the file in the link's place");
-    }
+    RunError error = ExpectRunError(2, write);
+    EXPECT_EQ(error.detail(), "C:\\QUORAXS.ANS (host file " + dir_.File("drive-c/QUORAXS.ANS") +
+                                  ", a link to " + dir_.File("gone/QUORAXS.ANS") +
+                                  ") is a link to a file that does not exist; make " +
+                                  dir_.File("gone/QUORAXS.ANS") +
+                                  " or put the file in the link's place");
   }
   EXPECT_FALSE(PathExists(dir_.File("gone")));
   // Links that go round are a path that cannot be found.
   fs::create_symlink("LOOP.B", dir_.File("LOOP.A"));
   fs::create_symlink("LOOP.A", dir_.File("LOOP.B"));
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("LOOP.A", "x"); }), 3);
+  ExpectRunError(3, [&] { files_.WriteNew("LOOP.A", "x"); });
 }
 
 TEST_F(FilesTest, FreshFilesTakeTheModeOfTheFileTheyCopy) {
@@ -598,14 +578,12 @@ TEST_F(FilesTest, StoredNamesFindTheirFilesInUtf8OrAsTheirBytes) {
   for (const Case& c : cases) EXPECT_EQ(files_.HostPath(c.name), c.host) << c.name;
 
   // Reports give the host path in code page 437, as the screen shows every text.
-  try {
+  RunError error = ExpectRunError(kErrorFileNotFound, [&] {
     files_.ReadAll("C:\\BBS\x82\\DATA\\USERS.DAT", FileSystem::Access::kRead);
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.detail(), "C:\\BBS\x82\\DATA\\USERS.DAT (host file " +
-                                  HostNameToCp437(dir_.File("drive-c/")) +
-                                  "bbs\x82/data/USERS.DAT): file not found");
-  }
+  });
+  EXPECT_EQ(error.detail(), "C:\\BBS\x82\\DATA\\USERS.DAT (host file " +
+                                HostNameToCp437(dir_.File("drive-c/")) +
+                                "bbs\x82/data/USERS.DAT): file not found");
 }
 
 // The check before a run finds what the writer would meet, without making anything.
@@ -620,7 +598,7 @@ TEST_F(FilesTest, CheckCanCreateFindsMissingFoldersAndRefusedTargets) {
   for (const Case& c :
        {Case{"QUORAXS.ANS", 0}, Case{"C:\\QUORAXS.ANS", 0}, Case{"NOFOLDER\\QUORAXS.ANS", 3},
         Case{"PLAIN\\QUORAXS.ANS", 3}, Case{"E:\\QUORAXS.ANS", 3}, Case{"MISC\\QUORAXS.ANS", 5}}) {
-    EXPECT_EQ(ErrorCodeOf([&] { files_.CheckCanCreate(c.name); }), c.code) << c.name;
+    EXPECT_EQ(RunErrorOf([&] { files_.CheckCanCreate(c.name); }).code(), c.code) << c.name;
   }
   EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"MISC", "PLAIN", "drive-c"}));
 }

@@ -23,6 +23,7 @@
 #include "ranking/test_board.h"
 #include "shell/program.h"
 #include "support/coarse_times_file_system.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
@@ -374,7 +375,7 @@ class DiskFaultsTest : public testing::BoardTest {
     }
     return files;
   }
-  // One start on `fs`; returns its runtime error or 0.
+  // One start on `fs`; returns its runtime error or 0, and the error's detail in `detail`.
   int Start(const Scenario& scenario, FileSystem& fs, std::string* detail) {
     Files files(fs, env_);
     State state;
@@ -382,18 +383,16 @@ class DiskFaultsTest : public testing::BoardTest {
     ScriptedConsole console(scenario.keys);
     Context ctx{state, console, files, clock_, CreditsEdition()};
     RunReport report(files, scenario.options.report, "quorax");
-    try {
+    RunError error = testing::RunErrorOf([&] {
       if (scenario.converter) {
         RunConverter(console, files);
       } else {
         RunProgram(ctx, scenario.args,
                    scenario.options.report != ReportKind::kNone ? &report : nullptr);
       }
-    } catch (const RunError& error) {
-      *detail = error.detail();
-      return error.code();
-    }
-    return 0;
+    });
+    *detail = error.detail();
+    return error.code();
   }
   std::vector<std::string> TemporaryFiles() {
     std::vector<std::string> names;

@@ -12,6 +12,7 @@
 
 #include "platform/forwarding_file_system.h"
 #include "ranking/test_board.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
@@ -488,13 +489,8 @@ TEST_F(TrackByNameTest, APartialLastTrackingRecordIsNotFoundAndStopsThePassWhenI
   tracks.resize(tracks.size() - 5);
   testing::WriteBytes(dir_.File("QUORAX.BK"), tracks);
   std::filesystem::remove(dir_.File("QUORAX.USR"));
-  try {
-    Run("/A");
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorDiskRead);
-    EXPECT_NE(error.detail().find("QUORAX.BK"), std::string::npos) << error.detail();
-  }
+  testing::ExpectRunError(
+      kErrorDiskRead, [&] { Run("/A"); }, "QUORAX.BK");
   EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.USR")));
 }
 

@@ -19,10 +19,12 @@
 #include "platform/forwarding_file_system.h"
 #include "ranking/run_journal.h"
 #include "ranking/test_board.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::MakeRank;
 using testing::MakeTrack;
 using testing::MakeUser;
@@ -391,7 +393,7 @@ TEST_F(RunCommitTest, AStartCompletesTheIntentFileOfAnEarlierReleaseByItsChained
   std::string bytes = ReadBytes(dir_.File("QUORAX.JNL"));
   bytes.replace(0, bytes.find('\n'), "QUORAX commit journal 1");
   testing::WriteBytes(dir_.File("QUORAX.JNL"), bytes);
-  EXPECT_THROW(CompleteInterruptedCommit(files_), RunError);
+  ExpectRunError(kErrorFileNotFound, [&] { CompleteInterruptedCommit(files_); });
   EXPECT_EQ(DataFiles(), after_);
 }
 
@@ -447,14 +449,10 @@ TEST_F(RunCommitTest, AMissingNewFileIsReportedAndNothingIsTouched) {
       if (entry.target_path == c.missing) std::filesystem::remove(dir_.File(entry.temp_path));
     }
     std::map<std::string, std::string> left = Snapshot();
-    try {
-      CompleteInterruptedCommit(files_);
-      ADD_FAILURE() << c.missing << ": no error";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), kErrorFileNotFound);
-      for (const std::string& text : c.in_report) {
-        EXPECT_NE(error.detail().find(text), std::string::npos) << text << "\n" << error.detail();
-      }
+    SCOPED_TRACE(c.missing);
+    RunError error = ExpectRunError(kErrorFileNotFound, [&] { CompleteInterruptedCommit(files_); });
+    for (const std::string& text : c.in_report) {
+      EXPECT_NE(error.detail().find(text), std::string::npos) << text << "\n" << error.detail();
     }
     EXPECT_EQ(Snapshot(), left) << c.missing;
   }
@@ -464,13 +462,8 @@ TEST_F(RunCommitTest, ADamagedIntentFileIsReportedAndNothingIsTouched) {
   WriteBoard();
   testing::WriteBytes(dir_.File("QUORAX.JNL"), "QUORAX commit journal 1\nentries 3\ntemp 9");
   std::map<std::string, std::string> left = Snapshot();
-  try {
-    CompleteInterruptedCommit(files_);
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorDiskRead);
-    EXPECT_NE(error.detail().find("damaged"), std::string::npos) << error.detail();
-  }
+  ExpectRunError(
+      kErrorDiskRead, [&] { CompleteInterruptedCommit(files_); }, "damaged");
   EXPECT_EQ(Snapshot(), left);
 }
 

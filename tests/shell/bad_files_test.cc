@@ -18,6 +18,7 @@
 #include "platform/run_error.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
+#include "support/expect_run_error.h"
 #include "support/unsynced_file_system.h"
 
 namespace quorax {
@@ -125,12 +126,8 @@ class BadFilesTest : public testing::BoardTest {
     console_ = ScriptedConsole(keys);
     Files files(unsynced_, env_);
     Context ctx{state_, console_, files, clock_, edition};
-    try {
-      RunProgram(ctx, args);
-    } catch (const RunError& error) {
-      return Outcome{error.code(), error.detail()};
-    }
-    return Outcome{};
+    RunError error = testing::RunErrorOf([&] { RunProgram(ctx, args); });
+    return Outcome{error.code(), error.detail()};
   }
   std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> files;
