@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/expect_run_error.h"
+#include "support/host_tools.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -72,13 +73,8 @@ void ExpectNoTemporaryFiles(const TempDir& dir, const std::string& what) {
 
 // Permissions only refuse users other than root: as root, the program runs as nobody.
 TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
-  std::string program = testing::BuiltProgram("quorax");
-  std::vector<std::string> prefix;
-  if (geteuid() == 0) {
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
-    prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
-    program = "/usr/bin/setpriv";
-  }
+  std::string program;
+  std::vector<std::string> prefix = testing::AsUnprivileged("quorax", &program);
   struct Case {
     const char* path;
     mode_t mode;

@@ -17,6 +17,7 @@
 #include "data/endian.h"
 #include "data/text_field.h"
 #include "support/expect_run_error.h"
+#include "support/host_tools.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -111,16 +112,6 @@ std::string GeneralRecord(const std::string& data_path) {
   std::string record(9471, '\0');
   StoreTextField(reinterpret_cast<uint8_t*>(record.data()), 35, data_path);
   return record;
-}
-
-// The program and the first arguments that run `program` as user 65534 when the tests run as
-// root, so that file permissions refuse it as they refuse a sysop's account.
-std::vector<std::string> AsUnprivileged(const std::string& program, std::string* path) {
-  *path = testing::BuiltProgram(program);
-  if (geteuid() != 0) return {};
-  std::vector<std::string> prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", *path};
-  *path = "/usr/bin/setpriv";
-  return prefix;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,10 +317,10 @@ TEST(HostileFilesE2eTest, ARunAsRootLeavesTheBoardsFilesToItsOwner) {
   if (!root) return;
 
   // The owner's own run, as after a cron job of root.
-  std::string program = testing::BuiltProgram("quorax");
-  ProgramResult as_owner = RunBuiltProgram(
-      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65533", "--clear-groups", program, "/A"},
-      dir.path());
+  std::string program;
+  std::vector<std::string> args = testing::AsUnprivileged("quorax", &program, owner, group);
+  args.push_back("/A");
+  ProgramResult as_owner = RunBuiltProgram(program, args, dir.path());
   EXPECT_EQ(as_owner.status, 0) << as_owner.out << as_owner.err;
 }
 
@@ -401,7 +392,7 @@ TEST(HostileFilesE2eTest, ABulletinThatCannotBeWrittenStopsTheAwardRunBeforeItCo
       {"MISC\\QUORAXS.ANS", "MISC", 5, "no file may be made in"},
   };
   std::string program;
-  std::vector<std::string> prefix = AsUnprivileged("quorax", &program);
+  std::vector<std::string> prefix = testing::AsUnprivileged("quorax", &program);
   for (const Case& c : cases) {
     TempDir dir;
     MakeBoard(dir.path());

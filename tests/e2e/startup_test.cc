@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "support/expect_run_error.h"
+#include "support/host_tools.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -124,13 +125,8 @@ TEST(StartupE2eTest, AReadOnlyConfigurationCountsAsMissingAndCannotBeReplaced) {
   chmod(dir.path().c_str(), 0777);
   WriteBytes(dir.File("QUORAX.CFG"), DefaultConfig());
   chmod(dir.File("QUORAX.CFG").c_str(), 0444);
-  std::string program = testing::BuiltProgram("quorax");
-  std::vector<std::string> args;
-  if (geteuid() == 0) {
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
-    args = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
-    program = "/usr/bin/setpriv";
-  }
+  std::string program;
+  std::vector<std::string> args = testing::AsUnprivileged("quorax", &program);
   auto result = RunBuiltProgram(program, args, dir.path());
   EXPECT_EQ(result.status, 5) << result.out << result.err;
   EXPECT_EQ(ScreenRow(result.out, 6).substr(22, 31), "Creating new Configuration File");
