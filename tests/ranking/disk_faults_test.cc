@@ -507,7 +507,7 @@ TEST_F(DiskFaultsTest, EveryFaultAtEveryOperationLeavesEveryFileWhole) {
 TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing) {
   const Scenario run = Scenarios()[0];
   WriteBoard(run);
-  OperationLog log(fs_);
+  OperationLog log(coarse_);
   FaultyFileSystem probe(log);
   std::string detail;
   ASSERT_EQ(Start(run, probe, &detail), 0) << detail;
@@ -524,7 +524,7 @@ TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing
     ASSERT_LT(first, log.ops().size()) << name;
     WriteBoard(run);
     std::map<std::string, std::string> before = Watched(run);
-    OperationLog disk(fs_);
+    OperationLog disk(coarse_);
     FaultyFileSystem faulty(disk);
     faulty.FailOperation(static_cast<int64_t>(first) + 1, EIO);
     EXPECT_EQ(Start(run, faulty, &detail), kErrorAccessDenied) << name;
