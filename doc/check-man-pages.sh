@@ -1,7 +1,10 @@
 #!/bin/sh
 # Checks man pages: each renders with groff without a single warning and has the sections that
-# every page of ours carries. Exits 77 (skipped) when groff is not installed.
-command -v groff >/dev/null 2>&1 || { echo "groff is not installed: skipped"; exit 77; }
+# every page of ours carries. Fails when groff is not installed (./run-tests installs it as root).
+command -v groff >/dev/null 2>&1 || {
+  echo "groff is not installed: install the package groff-base"
+  exit 1
+}
 
 status=0
 for page in "$@"; do

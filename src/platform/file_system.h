@@ -1,4 +1,5 @@
-// The host file system behind one small interface, so that tests can make any operation fail.
+// The host file system behind one small interface, so that tests can make any operation fail
+// (platform/faulty_file_system.h).
 #ifndef QUORAX_PLATFORM_FILE_SYSTEM_H_
 #define QUORAX_PLATFORM_FILE_SYSTEM_H_
 
@@ -123,52 +124,6 @@ class RealFileSystem : public FileSystem {
   int Remove(const std::string& path) override;
   int SyncDirectory(const std::string& directory) override;
   int ListDirectory(const std::string& directory, std::vector<std::string>* names) override;
-};
-
-// A file system for tests that passes everything to another one, except that the operation with
-// a chosen number fails with a chosen errno. Operations are counted from 1 in the order they
-// happen: opens (in place too), creations, reads (positioned ones too), writes, syncs, closes,
-// renames and removals (not the look-ups Stat, ReadLink, ListDirectory, CheckWritable and
-// CheckFolderWritable).
-class FaultyFileSystem : public FileSystem {
- public:
-  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
-
-  // Makes operation number `n` fail with `error` (0 turns the fault off).
-  void FailOperation(int64_t n, int error) {
-    fail_at_ = n;
-    error_ = error;
-  }
-  int64_t operation_count() const { return count_; }
-  // Counts one operation; returns the errno it must fail with, or 0.
-  int Tick() { return ++count_ == fail_at_ ? error_ : 0; }
-
-  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override;
-  int CreateNew(const std::string& path, mode_t mode, std::unique_ptr<WritableFile>* file) override;
-  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override;
-  int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
-  int CheckFolderWritable(const std::string& directory) override {
-    return inner_.CheckFolderWritable(directory);
-  }
-  int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
-  int ReadLink(const std::string& path, std::string* target) override {
-    return inner_.ReadLink(path, target);
-  }
-  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
-    return inner_.Chown(path, uid, gid);
-  }
-  int Rename(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
-  int SyncDirectory(const std::string& directory) override;
-  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
-    return inner_.ListDirectory(directory, names);
-  }
-
- private:
-  FileSystem& inner_;
-  int64_t count_ = 0;
-  int64_t fail_at_ = 0;
-  int error_ = 0;
 };
 
 }  // namespace quorax

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "data/config_record.h"
-#include "platform/run_error.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::Hex;
 using testing::ListDir;
 using testing::PathExists;
@@ -64,12 +65,7 @@ TEST_F(ConverterTest, ACurrentConfigurationIsConvertedAgainWithItsColoursReset) 
 
 TEST_F(ConverterTest, AShortConfigurationStopsWith100AndStaysAsItWas) {
   WriteBytes(dir_.File("QUORAX.CFG"), std::string(100, 'c'));
-  try {
-    RunConverter(console_, files_);
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), 100);
-  }
+  ExpectRunError(100, [&] { RunConverter(console_, files_); });
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.CFG")), std::string(100, 'c'));
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.100")), std::string(100, 'c'));
 }

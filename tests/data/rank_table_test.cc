@@ -14,11 +14,13 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_error.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using ::quorax::testing::ExpectRunError;
 using ::quorax::testing::Hex;
 using ::quorax::testing::ListDir;
 using ::quorax::testing::ReadBytes;
@@ -147,12 +149,7 @@ TEST_F(LoadRankTableTest, EmptyFileGivesNoRanks) {
 TEST_F(LoadRankTableTest, PartialLastRecordStopsAfterTheWholeOnes) {
   WriteBytes(dir_.File("QUORAX.RNK"), RankFile(1) + "\x01\x02");
   MarkAllSlots();
-  try {
-    LoadRankTable(ctx_, config_);
-    FAIL() << "expected runtime error 100";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorDiskRead);
-  }
+  ExpectRunError(kErrorDiskRead, [&] { LoadRankTable(ctx_, config_); });
   EXPECT_EQ(state_.rank_table[1], Rank("R1", 1));
   EXPECT_EQ(state_.rank_table[2], Rank("old", -1));
 }
@@ -169,15 +166,10 @@ TEST_F(LoadRankTableTest, MoreThanHundredRanksStopBeforeReadingAny) {
     WriteBytes(dir_.File("QUORAX.RNK"), RankFile(count) + "\x01");
     MarkAllSlots();
     config_.rank_count = 9;
-    try {
-      LoadRankTable(ctx_, config_);
-      FAIL() << "expected runtime error 201 for " << count << " ranks";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), kErrorRangeCheck);
-      EXPECT_NE(error.detail().find("QUORAX.RNK holds " + std::to_string(count) + " ranks"),
-                std::string::npos)
-          << error.detail();
-    }
+    SCOPED_TRACE(std::to_string(count) + " ranks");
+    ExpectRunError(
+        kErrorRangeCheck, [&] { LoadRankTable(ctx_, config_); },
+        "QUORAX.RNK holds " + std::to_string(count) + " ranks");
     EXPECT_EQ(state_.rank_table[1], Rank("old", -1));
     EXPECT_EQ(config_.rank_count, 9);
   }

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -37,14 +38,10 @@ class RenegadeFilesTest : public testing::BoardTest {
  protected:
   RenegadeFilesTest() { env_.Set("QUORAX_DRIVE_C", dir_.path()); }
   Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
+  // The runtime error that `step` stops with, or 0.
   int ErrorOf(void (*step)(Context&)) {
     Context c = ctx();
-    try {
-      step(c);
-    } catch (const RunError& error) {
-      return error.code();
-    }
-    return 0;
+    return testing::RunErrorOf([&] { step(c); }).code();
   }
   std::string Row(int y) { return console_.screen().TextAt(1, y, 40); }
 };

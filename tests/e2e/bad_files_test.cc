@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/expect_run_error.h"
+#include "support/host_tools.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunErrorReported;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -68,22 +71,10 @@ void ExpectNoTemporaryFiles(const TempDir& dir, const std::string& what) {
   }
 }
 
-// A stop reports "Runtime error N" on the last screen and on standard error.
-void ExpectReported(const ProgramResult& result, int code, const std::string& what) {
-  std::string report = "Runtime error " + std::to_string(code);
-  EXPECT_NE(result.out.find(report), std::string::npos) << what << "\n" << result.out;
-  EXPECT_NE(result.err.find(report), std::string::npos) << what << "\n" << result.err;
-}
-
 // Permissions only refuse users other than root: as root, the program runs as nobody.
 TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
-  std::string program = testing::BuiltProgram("quorax");
-  std::vector<std::string> prefix;
-  if (geteuid() == 0) {
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
-    prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
-    program = "/usr/bin/setpriv";
-  }
+  std::string program;
+  std::vector<std::string> prefix = testing::AsUnprivileged("quorax", &program);
   struct Case {
     const char* path;
     mode_t mode;
@@ -121,12 +112,15 @@ TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
     ProgramResult result = RunBuiltProgram(program, args, dir.path());
     chmod(dir.File(c.path).c_str(), fs::is_directory(dir.File(c.path)) ? 0777 : 0666);
 
-    EXPECT_EQ(result.status, c.status) << what << "\n" << result.out << result.err;
+    SCOPED_TRACE(what);
+    if (c.status != 0) {
+      ExpectRunErrorReported(result, c.status);
+    } else {
+      EXPECT_EQ(result.status, 0) << result.out << result.err;
+    }
     EXPECT_EQ(ScreenRow(result.out, 10).find("CONFIGURATION FILE NOT FOUND.") != std::string::npos,
               c.soft_stop)
-        << what << "\n"
         << result.out;
-    if (c.status != 0) ExpectReported(result, c.status, what);
     EXPECT_EQ(Differing(DataFiles(dir), before), "") << what;
     ExpectNoTemporaryFiles(dir, what);
   }
@@ -164,8 +158,8 @@ TEST(BadFilesE2eTest, DamagedFilesStopWithTheirRuntimeError) {
     WriteBytes(dir.File(c.file), c.damage(ReadBytes(dir.File(c.file))));
     std::map<std::string, std::string> before = DataFiles(dir);
     ProgramResult result = RunBuiltProgram("quorax", {c.run_mode}, dir.path());
-    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out << result.err;
-    ExpectReported(result, c.status, c.what);
+    SCOPED_TRACE(c.what);
+    ExpectRunErrorReported(result, c.status);
     EXPECT_EQ(Differing(DataFiles(dir), before), "") << c.what;
     ExpectNoTemporaryFiles(dir, c.what);
     // The next start on the mended file finishes.

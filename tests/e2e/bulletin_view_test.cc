@@ -81,10 +81,9 @@ std::string SubtitleDate(std::time_t when) {
 class BulletinViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-    int status = -1;
-    testing::RunCommand({"iconv", "-f", "CP437", "-t", "UTF-8", "/dev/null"}, &status);
-    if (status != 0) GTEST_SKIP() << "iconv with code page 437 is not installed";
+    ASSERT_TRUE(testing::TmuxInstalled());
+    ASSERT_TRUE(
+        testing::ToolWorks({"iconv", "-f", "CP437", "-t", "UTF-8", "/dev/null"}, "libc-bin"));
     ASSERT_EQ(access(BuiltProgram("quorax").c_str(), X_OK), 0) << "quorax is not built";
     ASSERT_EQ(RunBuiltProgram("qxsample", {board_.path()}, work_.path()).status, 0);
   }

@@ -16,11 +16,14 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/text_field.h"
+#include "support/expect_run_error.h"
+#include "support/host_tools.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunErrorReported;
 using testing::PathExists;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -73,15 +76,6 @@ std::string Differing(const std::map<std::string, std::string>& a,
   return differing;
 }
 
-// A stop reports "Runtime error N" and `detail` on the last screen and on standard error.
-void ExpectStop(const ProgramResult& result, int code, const std::string& detail,
-                const std::string& what) {
-  EXPECT_EQ(result.status, code) << what << "\n" << result.out << result.err;
-  std::string report = "Runtime error " + std::to_string(code);
-  EXPECT_NE(result.err.find(report), std::string::npos) << what << "\n" << result.err;
-  EXPECT_NE(result.err.find(detail), std::string::npos) << what << "\n" << result.err;
-}
-
 bool IsLink(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -118,16 +112,6 @@ std::string GeneralRecord(const std::string& data_path) {
   std::string record(9471, '\0');
   StoreTextField(reinterpret_cast<uint8_t*>(record.data()), 35, data_path);
   return record;
-}
-
-// The program and the first arguments that run `program` as user 65534 when the tests run as
-// root, so that file permissions refuse it as they refuse a sysop's account.
-std::vector<std::string> AsUnprivileged(const std::string& program, std::string* path) {
-  *path = testing::BuiltProgram(program);
-  if (geteuid() != 0) return {};
-  std::vector<std::string> prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", *path};
-  *path = "/usr/bin/setpriv";
-  return prefix;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,7 +160,8 @@ TEST(HostileFilesE2eTest, AFifoADeviceOrASocketInPlaceOfAFileStopsWithError5AndT
     std::string what = std::string(c.file) + " " + c.named + " " + c.mode;
     ProgramResult result =
         RunBuiltProgram("quorax", {c.mode}, dir.path(), "", {}, kRunTimeoutSeconds);
-    ExpectStop(result, 5, c.named, what);
+    SCOPED_TRACE(what);
+    ExpectRunErrorReported(result, 5, c.named);
     EXPECT_NE(result.err.find(c.file), std::string::npos) << what << "\n" << result.err;
     EXPECT_EQ(Differing(Snapshot(dir.path()), before), "") << what;
   }
@@ -185,9 +170,9 @@ TEST(HostileFilesE2eTest, AFifoADeviceOrASocketInPlaceOfAFileStopsWithError5AndT
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.File("QUORAX.CFG").c_str(), 0666), 0);
   ProgramResult converted = RunBuiltProgram("qxupd", {}, dir.path(), "", {}, kRunTimeoutSeconds);
-  ExpectStop(converted, 5, "QUORAX.CFG is a FIFO, not a file", "qxupd");
+  ExpectRunErrorReported(converted, 5, "QUORAX.CFG is a FIFO, not a file");
   ProgramResult setup = RunBuiltProgram("quorax", {}, dir.path(), "", {}, kRunTimeoutSeconds);
-  ExpectStop(setup, 5, "QUORAX.CFG is a FIFO, not a file", "setup");
+  ExpectRunErrorReported(setup, 5, "QUORAX.CFG is a FIFO, not a file");
   EXPECT_EQ(testing::ListDir(dir.path()), std::vector<std::string>{"QUORAX.CFG"});
 }
 
@@ -265,7 +250,8 @@ TEST(HostileFilesE2eTest, ALinkToNothingStopsWithError2NamingTheLinkAndItsTarget
     fs::create_symlink(dir.File("gone/NOWHERE"), dir.File(c.link));
     std::map<std::string, std::string> before = Snapshot(dir.path());
     ProgramResult result = RunBuiltProgram("quorax", {c.mode}, dir.path());
-    ExpectStop(result, 2, "a link to " + dir.File("gone/NOWHERE"), c.link);
+    SCOPED_TRACE(c.link);
+    ExpectRunErrorReported(result, 2, "a link to " + dir.File("gone/NOWHERE"));
     EXPECT_NE(result.err.find(c.link), std::string::npos) << result.err;
     EXPECT_EQ(Differing(Snapshot(dir.path()), before), "") << c.link;
   }
@@ -331,10 +317,10 @@ TEST(HostileFilesE2eTest, ARunAsRootLeavesTheBoardsFilesToItsOwner) {
   if (!root) return;
 
   // The owner's own run, as after a cron job of root.
-  std::string program = testing::BuiltProgram("quorax");
-  ProgramResult as_owner = RunBuiltProgram(
-      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65533", "--clear-groups", program, "/A"},
-      dir.path());
+  std::string program;
+  std::vector<std::string> args = testing::AsUnprivileged("quorax", &program, owner, group);
+  args.push_back("/A");
+  ProgramResult as_owner = RunBuiltProgram(program, args, dir.path());
   EXPECT_EQ(as_owner.status, 0) << as_owner.out << as_owner.err;
 }
 
@@ -406,7 +392,7 @@ TEST(HostileFilesE2eTest, ABulletinThatCannotBeWrittenStopsTheAwardRunBeforeItCo
       {"MISC\\QUORAXS.ANS", "MISC", 5, "no file may be made in"},
   };
   std::string program;
-  std::vector<std::string> prefix = AsUnprivileged("quorax", &program);
+  std::vector<std::string> prefix = testing::AsUnprivileged("quorax", &program);
   for (const Case& c : cases) {
     TempDir dir;
     MakeBoard(dir.path());
@@ -423,7 +409,8 @@ TEST(HostileFilesE2eTest, ABulletinThatCannotBeWrittenStopsTheAwardRunBeforeItCo
     std::vector<std::string> args = prefix;
     args.push_back("/A");
     ProgramResult result = RunBuiltProgram(program, args, dir.path());
-    ExpectStop(result, c.code, c.detail, c.bulletin);
+    SCOPED_TRACE(c.bulletin);
+    ExpectRunErrorReported(result, c.code, c.detail);
     // No award was paid, no day counted, not even USERS.RNK was made anew.
     EXPECT_EQ(Differing(Snapshot(dir.path()), before), "") << c.bulletin;
 

@@ -13,11 +13,13 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/user_record.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunErrorReported;
 using testing::ListDir;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -129,8 +131,7 @@ TEST(RankingRunE2eTest, HugeWeightStopsWith207AndLeavesEveryDataFileAsItWas) {
   WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
 
   ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());
-  EXPECT_EQ(run.status, 207) << run.err;
-  EXPECT_NE(run.err.find("Runtime error 207"), std::string::npos) << run.err;
+  ExpectRunErrorReported(run, 207);
   EXPECT_EQ(DataFiles(dir), before);
   EXPECT_FALSE(testing::PathExists(dir.File("MISC/QUORAXS.ANS")));
   ExpectNoTemporaryFiles(dir);
@@ -142,8 +143,7 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
   std::filesystem::remove(dir.File("DATA/USERS.DAT"));
   std::vector<std::string> files = ListDir(dir.path());
   ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_NE(run.err.find("Runtime error 2"), std::string::npos) << run.err;
+  ExpectRunErrorReported(run, 2);
   EXPECT_EQ(ListDir(dir.File("DATA")), std::vector<std::string>{});
   EXPECT_EQ(ListDir(dir.path()), files);
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
@@ -268,9 +268,7 @@ TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
     });
     ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path(), "",
                                         {{"QUORAX_DRIVE_C", dir.File(c.drive_folder)}});
-    EXPECT_EQ(run.status, 3) << run.out << run.err;
-    EXPECT_NE(run.err.find("Runtime error 3"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
+    ExpectRunErrorReported(run, 3, c.logged);
     // The screen wraps the long line at column 80.
     std::string screen = run.out;
     std::erase(screen, '\n');

@@ -14,11 +14,13 @@
 #include "data/endian.h"
 #include "data/flag_sets.h"
 #include "data/rank_table.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunErrorReported;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -692,9 +694,8 @@ TEST(ReleaseBoardsE2eTest, BoardsOfFilesQuoraxCannotReadAreRefusedWithNothingTou
       c.damage(board);
       const std::map<std::string, std::string> before = board.Snapshot();
       ProgramResult result = board.Run(c.program, args);
-      EXPECT_EQ(result.status, 100) << what << "\n" << result.out << result.err;
-      EXPECT_NE(result.err.find("Runtime error 100: "), std::string::npos) << what << result.err;
-      EXPECT_NE(result.err.find(c.detail), std::string::npos) << what << "\n" << result.err;
+      SCOPED_TRACE(what);
+      ExpectRunErrorReported(result, 100, c.detail);
       EXPECT_EQ(board.Snapshot(), before) << what;
     }
   }

@@ -146,7 +146,7 @@ int Sgr(int pc_color) {
 class SetupConfigTmuxTest : public ::testing::Test {
  protected:
   void Start() {
-    if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::TmuxInstalled());
     std::string program = BuiltProgram("quorax");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "quorax is not built at " << program;
     std::string script = work_.File("run.sh");
@@ -220,8 +220,7 @@ class SetupConfigTmuxTest : public ::testing::Test {
 };
 
 TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
-  Start();
-  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Start());
   PaneCapture pane = WaitFor(10, 5, "A. Modify Software Configuration", 14);
   ExpectColoured(pane, 17, 5, "Enter Choice:", 14);
 
@@ -278,8 +277,7 @@ TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
 // asked for again where the cursor stands, a text entry takes no more keys than its field holds,
 // and keys typed while the "enlarge the window" notice hides the screen are not taken.
 TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
-  Start();
-  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Start());
   WaitFor(10, 5, "A. Modify Software Configuration", 14);
 
   Send("c");

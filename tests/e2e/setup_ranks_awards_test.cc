@@ -94,16 +94,11 @@ std::string ListRow(int number, const std::string& name, int points) {
   return row + std::to_string(points);
 }
 
-// Skips when the main menu of the built program does not open the editors yet.
-bool MainMenuIsBuilt(const std::string& screen) {
-  return screen.find("B. Modify Rank Levels") != std::string::npos;
-}
-
 TEST(SetupRanksAwardsE2eTest, ASessionFromAnEmptyFolderSavesRanksListAndContest) {
   TempDir dir;
   std::string keys = std::string(kRankKeys) + kAwardKeys + "X";
   auto result = RunBuiltProgram("quorax", {}, dir.path(), keys);
-  if (!MainMenuIsBuilt(result.out)) GTEST_SKIP() << "the main menu is not built yet";
+  EXPECT_NE(result.out.find("B. Modify Rank Levels"), std::string::npos) << result.out;
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.CFG")), Config('\x02'));
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.RNK")), EliteRank() + GuestRank());
@@ -121,7 +116,7 @@ TEST(SetupRanksAwardsE2eTest, ASessionFromAnEmptyFolderSavesRanksListAndContest)
 TEST(SetupRanksAwardsE2eTest, FilePointsEditionTakesItsEntriesFiveColumnsFurtherLeft) {
   TempDir dir;
   auto result = RunBuiltProgram("quorax-fp", {}, dir.path(), "CA5\r6\rC1\r2\r3\rXX");
-  if (!MainMenuIsBuilt(result.out)) GTEST_SKIP() << "the main menu is not built yet";
+  EXPECT_NE(result.out.find("B. Modify Rank Levels"), std::string::npos) << result.out;
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD")), Hex("05 06 7F 00 01 00 02 00 03 00 01"));
 
@@ -168,7 +163,7 @@ constexpr int kLightCyan = 96;
 class SetupRanksAwardsTmuxTest : public ::testing::Test {
  protected:
   void Start(const std::string& program_name) {
-    if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::TmuxInstalled());
     std::string program = testing::BuiltProgram(program_name);
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
     std::string script = work_.File("run.sh");
@@ -206,9 +201,9 @@ class SetupRanksAwardsTmuxTest : public ::testing::Test {
 };
 
 TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
-  Start("quorax");
+  ASSERT_NO_FATAL_FAILURE(Start("quorax"));
   PaneCapture pane = WaitForText(10, 5, "A. Modify Software Configuration");
-  if (pane.Text(12, 5, 21) != "B. Modify Rank Levels") GTEST_SKIP() << "no main menu yet";
+  ASSERT_EQ(pane.Text(12, 5, 21), "B. Modify Rank Levels");
 
   Send({"b"});
   pane = WaitForText(11, 5, "A. List/Edit/Delete Current Ranks");

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/expect_run_error.h"
+#include "support/host_tools.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunErrorReported;
 using testing::Hex;
 using testing::ListDir;
 using testing::ReadBytes;
@@ -107,10 +110,8 @@ TEST(StartupE2eTest, BrokenSettingsFilesStopWithTheirRuntimeError) {
     c.make(dir);
     std::vector<std::string> before = ListDir(dir.path());
     auto result = RunBuiltProgram("quorax", {}, dir.path());
-    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out << result.err;
-    std::string report = "Runtime error " + std::to_string(c.status);
-    EXPECT_NE(result.out.find(report), std::string::npos) << c.what << "\n" << result.out;
-    EXPECT_NE(result.err.find(report), std::string::npos) << c.what << "\n" << result.err;
+    SCOPED_TRACE(c.what);
+    ExpectRunErrorReported(result, c.status);
     // Nothing half-written is left: at most the files the start created before the stop.
     for (const std::string& name : ListDir(dir.path())) {
       EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << c.what << ": " << name;
@@ -124,13 +125,8 @@ TEST(StartupE2eTest, AReadOnlyConfigurationCountsAsMissingAndCannotBeReplaced) {
   chmod(dir.path().c_str(), 0777);
   WriteBytes(dir.File("QUORAX.CFG"), DefaultConfig());
   chmod(dir.File("QUORAX.CFG").c_str(), 0444);
-  std::string program = testing::BuiltProgram("quorax");
-  std::vector<std::string> args;
-  if (geteuid() == 0) {
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
-    args = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
-    program = "/usr/bin/setpriv";
-  }
+  std::string program;
+  std::vector<std::string> args = testing::AsUnprivileged("quorax", &program);
   auto result = RunBuiltProgram(program, args, dir.path());
   EXPECT_EQ(result.status, 5) << result.out << result.err;
   EXPECT_EQ(ScreenRow(result.out, 6).substr(22, 31), "Creating new Configuration File");

@@ -38,7 +38,7 @@ constexpr int kLightMagenta = 95;
 class TmuxTerminalTest : public ::testing::Test {
  protected:
   void Start(const std::string& args) {
-    if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::TmuxInstalled());
     std::string program = BuiltProgram("quorax");
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << "quorax is not built at " << program;
     std::string script = work_.File("run.sh");
@@ -117,7 +117,7 @@ class TmuxTerminalTest : public ::testing::Test {
 };
 
 TEST_F(TmuxTerminalTest, SetupModeStartUpScreenInColourAndTheTerminalSaneAfterwards) {
-  Start("");
+  ASSERT_NO_FATAL_FAILURE(Start(""));
   PaneCapture pane = WaitForText(8, 22, "Creating Rankings Configuration File");
   ExpectColoured(pane, 1, 1, std::string(14, ' ') + kTitle, kLightBlue);
   EXPECT_EQ(pane.Text(3, 1, 14), std::string(14, ' '));
@@ -140,7 +140,7 @@ TEST_F(TmuxTerminalTest, SetupModeStartUpScreenInColourAndTheTerminalSaneAfterwa
 }
 
 TEST_F(TmuxTerminalTest, InvalidParameterIsShownAndTheProgramEndsCleanly) {
-  Start("/X");
+  ASSERT_NO_FATAL_FAILURE(Start("/X"));
   PaneCapture pane = WaitForText(5, 22, "Invalid Command Line Parameter Specified");
   ExpectColoured(pane, 5, 22, "Invalid Command Line Parameter Specified", kLightRed);
   ExpectSane(ModesAfterwards());

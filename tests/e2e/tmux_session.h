@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/host_tools.h"
+
 namespace quorax::testing {
 
 // Runs a program (looked up in PATH) and returns what it wrote; its exit status goes to `status`
@@ -54,11 +56,8 @@ inline std::string RunCommand(const std::vector<std::string>& argv, int* status 
   return output;
 }
 
-inline bool TmuxInstalled() {
-  int status = -1;
-  RunCommand({"tmux", "-V"}, &status);
-  return status == 0;
-}
+// Success when tmux runs; a failure that names its package otherwise.
+inline ::testing::AssertionResult TmuxInstalled() { return ToolWorks({"tmux", "-V"}, "tmux"); }
 
 // What a pane shows, read from `capture-pane -p -e`: characters with their SGR colour codes
 // (0 for the terminal's default).

@@ -37,10 +37,11 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
 #include "ranking/run_report.h"
 #include "shell/program.h"
-#include "support/unsynced_file.h"
+#include "support/unsynced_file_system.h"
 
 namespace quorax {
 namespace {
@@ -66,52 +67,49 @@ constexpr uint16_t kMissing = 0xFFFF;
 constexpr uint16_t kFolder = 0xFFFE;
 constexpr uint16_t kPadToRecords = 0x8000;
 
-// The host's file system, limited to the paths inside one folder (any other is refused as if
-// access were denied) and without syncs, which only slow the fuzzing down.
-class ConfinedFileSystem : public FileSystem {
+// Another file system, limited to the paths inside one folder: any other is refused as if access
+// were denied. Every operation that takes a path checks it here, and so must a new one.
+class ConfinedFileSystem : public ForwardingFileSystem {
  public:
-  explicit ConfinedFileSystem(std::string root) : root_(std::move(root)) {}
+  ConfinedFileSystem(FileSystem& inner, std::string root)
+      : ForwardingFileSystem(inner), root_(std::move(root)) {}
 
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    return Inside(path) ? real_.Open(path, access, file) : EACCES;
+    return Inside(path) ? ForwardingFileSystem::Open(path, access, file) : EACCES;
   }
   int CreateNew(const std::string& path, mode_t mode,
                 std::unique_ptr<WritableFile>* file) override {
-    if (!Inside(path)) return EACCES;
-    std::unique_ptr<WritableFile> inner;
-    int result = real_.CreateNew(path, mode, &inner);
-    if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
-    return result;
+    return Inside(path) ? ForwardingFileSystem::CreateNew(path, mode, file) : EACCES;
   }
   int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
-    return Inside(path) ? real_.OpenInPlace(path, file) : EACCES;
+    return Inside(path) ? ForwardingFileSystem::OpenInPlace(path, file) : EACCES;
   }
   int CheckWritable(const std::string& path) override {
-    return Inside(path) ? real_.CheckWritable(path) : EACCES;
+    return Inside(path) ? ForwardingFileSystem::CheckWritable(path) : EACCES;
   }
   int CheckFolderWritable(const std::string& directory) override {
-    return Inside(directory) ? real_.CheckFolderWritable(directory) : EACCES;
+    return Inside(directory) ? ForwardingFileSystem::CheckFolderWritable(directory) : EACCES;
   }
   int Stat(const std::string& path, FileInfo* info) override {
-    return Inside(path) ? real_.Stat(path, info) : EACCES;
+    return Inside(path) ? ForwardingFileSystem::Stat(path, info) : EACCES;
   }
   int ReadLink(const std::string& path, std::string* target) override {
-    return Inside(path) ? real_.ReadLink(path, target) : EACCES;
+    return Inside(path) ? ForwardingFileSystem::ReadLink(path, target) : EACCES;
   }
   int Chown(const std::string& path, uid_t uid, gid_t gid) override {
-    return Inside(path) ? real_.Chown(path, uid, gid) : EPERM;
+    return Inside(path) ? ForwardingFileSystem::Chown(path, uid, gid) : EPERM;
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return Inside(from) && Inside(to) ? real_.Rename(from, to) : EACCES;
+    return Inside(from) && Inside(to) ? ForwardingFileSystem::Rename(from, to) : EACCES;
   }
   int Remove(const std::string& path) override {
-    return Inside(path) ? real_.Remove(path) : EACCES;
+    return Inside(path) ? ForwardingFileSystem::Remove(path) : EACCES;
   }
   int SyncDirectory(const std::string& directory) override {
-    return Inside(directory) ? 0 : EACCES;
+    return Inside(directory) ? ForwardingFileSystem::SyncDirectory(directory) : EACCES;
   }
   int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
-    return Inside(directory) ? real_.ListDirectory(directory, names) : EACCES;
+    return Inside(directory) ? ForwardingFileSystem::ListDirectory(directory, names) : EACCES;
   }
 
  private:
@@ -140,7 +138,6 @@ class ConfinedFileSystem : public FileSystem {
   }
 
   std::string root_;
-  RealFileSystem real_;
 };
 
 // The folder of the starts, made at the first one (memory-backed where the host has /dev/shm)
@@ -272,7 +269,10 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   const bool dry_run = (options & 16) != 0;
   const std::map<std::string, std::string> before = dry_run ? FilesIn(folder) : decltype(before)();
 
-  ConfinedFileSystem confined(folder);
+  // The host's file system without its syncs, which only slow the fuzzing down.
+  RealFileSystem real;
+  testing::UnsyncedFileSystem unsynced(real);
+  ConfinedFileSystem confined(unsynced, folder);
   MapEnvironment env;
   env.Set("QUORAX_DRIVE_C", folder);
   Files files(confined, env);

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/run_error.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -106,12 +107,8 @@ TEST(ChecksumTest, AFileIsReadWholeInEitherForm) {
   ChainedChecksum chained;
   chained.Add(bytes);
   EXPECT_EQ(FileChecksum(files, dir.File("USERS.DAT"), ChecksumForm::kChained), chained.Value());
-  try {
-    FileChecksum(files, dir.File("MISSING.DAT"));
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorFileNotFound);
-  }
+  testing::ExpectRunError(kErrorFileNotFound,
+                          [&] { FileChecksum(files, dir.File("MISSING.DAT")); });
 }
 
 }  // namespace

@@ -12,28 +12,24 @@
 
 #include "platform/checksum.h"
 #include "platform/cp437.h"
+#include "platform/faulty_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::Hex;
 using testing::ListDir;
 using testing::PathExists;
 using testing::ReadBytes;
+using testing::RunErrorOf;
 using testing::ScopedChdir;
 using testing::TempDir;
 using testing::WriteBytes;
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -66,13 +62,8 @@ TEST_F(FilesTest, DosNamesMapDrivesAndMatchWithoutRegardToCase) {
 }
 
 TEST_F(FilesTest, ADriveWithoutMappingNamesTheVariableToSet) {
-  try {
-    files_.HostPath("D:\\BBS\\RENEGADE.DAT");
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), 3);
-    EXPECT_NE(error.detail().find("QUORAX_DRIVE_D"), std::string::npos) << error.detail();
-  }
+  ExpectRunError(
+      3, [&] { files_.HostPath("D:\\BBS\\RENEGADE.DAT"); }, "QUORAX_DRIVE_D");
   EXPECT_FALSE(files_.FileExists("D:\\BBS\\RENEGADE.DAT"));
 }
 
@@ -91,7 +82,7 @@ TEST_F(FilesTest, ReadFailuresCarryTheirErrorNumbers) {
   WriteBytes(dir_.File("SHORT.CFG"), std::string(136, 'a'));
   mkdir(dir_.File("ADIR").c_str(), 0755);
   auto read = [&](const char* name) {
-    return ErrorCodeOf([&] { files_.ReadRecord(name, 141, FileSystem::Access::kReadWrite); });
+    return RunErrorOf([&] { files_.ReadRecord(name, 141, FileSystem::Access::kReadWrite); }).code();
   };
   EXPECT_EQ(read("SHORT.CFG"), 100);
   EXPECT_EQ(read("MISSING.CFG"), 2);
@@ -108,13 +99,12 @@ TEST_F(FilesTest, RecordReaderStreamsWholeRecordsAndStopsOnAPartialOne) {
   auto reader = files_.OpenRecords("USERS.RNK", 1567, FileSystem::Access::kRead);
   std::string record(1567, '\0');
   int count = 0;
-  EXPECT_EQ(ErrorCodeOf([&] {
-              while (reader->Next(reinterpret_cast<uint8_t*>(record.data()))) {
-                ASSERT_EQ(record, std::string(1567, static_cast<char>(count % 251)));
-                ++count;
-              }
-            }),
-            100);
+  ExpectRunError(100, [&] {
+    while (reader->Next(reinterpret_cast<uint8_t*>(record.data()))) {
+      ASSERT_EQ(record, std::string(1567, static_cast<char>(count % 251)));
+      ++count;
+    }
+  });
   EXPECT_EQ(count, 5000);
 }
 
@@ -131,9 +121,9 @@ TEST_F(FilesTest, WriteNewReplacesTheFileAndKeepsItsPermissions) {
 
 TEST_F(FilesTest, WriteNewRefusesFoldersAndMissingPaths) {
   mkdir(dir_.File("QUORAX.AWD").c_str(), 0755);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("QUORAX.AWD", "x"); }), 5);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("NOFOLDER\\QUORAX.AWD", "x"); }), 3);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("E:\\QUORAX.AWD", "x"); }), 3);
+  ExpectRunError(5, [&] { files_.WriteNew("QUORAX.AWD", "x"); });
+  ExpectRunError(3, [&] { files_.WriteNew("NOFOLDER\\QUORAX.AWD", "x"); });
+  ExpectRunError(3, [&] { files_.WriteNew("E:\\QUORAX.AWD", "x"); });
 }
 
 // Every operation of a replacement, made to fail in turn, leaves the old file whole and no
@@ -151,7 +141,8 @@ TEST_F(FilesTest, AFailureAtAnyStepOfAReplacementLeavesTheOldFileWhole) {
       FaultyFileSystem fail(fs_);
       fail.FailOperation(n, error);
       Files failing(fail, env_);
-      int code = ErrorCodeOf([&] { failing.WriteNew("QUORAX.RNK", std::string(300000, 'n')); });
+      int code =
+          RunErrorOf([&] { failing.WriteNew("QUORAX.RNK", std::string(300000, 'n')); }).code();
       EXPECT_NE(code, 0) << "operation " << n;
       std::string now = ReadBytes(dir_.File("QUORAX.RNK"));
       if (n < operations) {
@@ -172,16 +163,17 @@ TEST_F(FilesTest, CopyCheckedCopiesByteForByte) {
   WriteBytes(dir_.File("drive-c/USERS.DAT"), data);
   files_.CopyChecked("C:\\USERS.DAT", "C:\\USERS.RNK");
   EXPECT_EQ(ReadBytes(dir_.File("drive-c/USERS.RNK")), data);
-  EXPECT_EQ(ErrorCodeOf([&] { files_.CopyChecked("C:\\NONE.DAT", "C:\\NONE.RNK"); }), 2);
+  ExpectRunError(2, [&] { files_.CopyChecked("C:\\NONE.DAT", "C:\\NONE.RNK"); });
   EXPECT_FALSE(PathExists(dir_.File("drive-c/NONE.RNK")));
 }
 
 // Reports every file's times as the same old ones, as a file system whose times are too coarse to
 // show a write; the times are taken as such.
-class FrozenTimesFileSystem : public RealFileSystem {
+class FrozenTimesFileSystem : public ForwardingFileSystem {
  public:
+  using ForwardingFileSystem::ForwardingFileSystem;
   int Stat(const std::string& path, FileInfo* info) override {
-    int result = RealFileSystem::Stat(path, info);
+    int result = ForwardingFileSystem::Stat(path, info);
     if (result == 0 && !info->is_directory) {
       info->modified_ns = info->changed_ns = 946684800000000000;
       info->coarse_times = true;
@@ -196,16 +188,21 @@ class FrozenTimesFileSystem : public RealFileSystem {
 class ChangingFileSystem : public FrozenTimesFileSystem {
  public:
   enum class Change { kNone, kInPlace, kReplaced };
-  ChangingFileSystem(std::string path, Change change, std::string bytes, bool frozen)
-      : path_(std::move(path)), change_(change), bytes_(std::move(bytes)), frozen_(frozen) {}
+  ChangingFileSystem(FileSystem& inner, std::string path, Change change, std::string bytes,
+                     bool frozen)
+      : FrozenTimesFileSystem(inner),
+        path_(std::move(path)),
+        change_(change),
+        bytes_(std::move(bytes)),
+        frozen_(frozen) {}
   int Stat(const std::string& path, FileInfo* info) override {
     if (frozen_) return FrozenTimesFileSystem::Stat(path, info);
-    int result = RealFileSystem::Stat(path, info);
+    int result = ForwardingFileSystem::Stat(path, info);
     info->coarse_times = false;
     return result;
   }
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    int result = RealFileSystem::Open(path, access, file);
+    int result = ForwardingFileSystem::Open(path, access, file);
     if (result == 0 && path == path_ && ++opens_ == 1 && change_ != Change::kNone) {
       *file = std::make_unique<Changing>(*this, std::move(*file));
     }
@@ -214,26 +211,21 @@ class ChangingFileSystem : public FrozenTimesFileSystem {
   int opens() const { return opens_; }
 
  private:
-  class Changing : public ReadableFile {
+  class Changing : public ForwardingReadableFile {
    public:
     Changing(ChangingFileSystem& fs, std::unique_ptr<ReadableFile> inner)
-        : fs_(fs), inner_(std::move(inner)) {}
+        : ForwardingReadableFile(std::move(inner)), fs_(fs) {}
     int64_t Read(void* buffer, size_t size, int* error) override {
-      int64_t n = inner_->Read(buffer, size, error);
+      int64_t n = ForwardingReadableFile::Read(buffer, size, error);
       if (n > 0 && !changed_) {
         changed_ = true;
         fs_.ChangeFile();
       }
       return n;
     }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      return inner_->ReadAt(buffer, size, offset, error);
-    }
-    int Close() override { return inner_->Close(); }
 
    private:
     ChangingFileSystem& fs_;
-    std::unique_ptr<ReadableFile> inner_;
     bool changed_ = false;
   };
 
@@ -276,7 +268,7 @@ TEST_F(FilesTest, CopyCheckedReadsTheSourceOnceAndRefusesOneWrittenDuringTheCopy
       SCOPED_TRACE(std::string(c.what) + (frozen ? " (coarse times)" : ""));
       WriteBytes(dir_.File("QUORAX.CFG"), settings);
       WriteBytes(dir_.File("QUORAX.100"), "stale backup");
-      ChangingFileSystem changing("QUORAX.CFG", c.change, c.bytes, frozen);
+      ChangingFileSystem changing(fs_, "QUORAX.CFG", c.change, c.bytes, frozen);
       Files files(changing, env_);
       if (c.change == Change::kNone) {
         FileIdentity identity = files.CopyChecked("QUORAX.CFG", "QUORAX.100");
@@ -349,9 +341,8 @@ TEST_F(FilesTest, ACopiedFileIsUnchangedUntilItIsWrittenReplacedOrRemoved) {
   };
   // By the times where they show every write (whether they do for a file written a moment ago
   // depends on the clock: then the content decides), and by the content where they do not.
-  RealFileSystem real;
-  FrozenTimesFileSystem frozen;
-  for (FileSystem* fs : std::vector<FileSystem*>{&real, &frozen}) {
+  FrozenTimesFileSystem frozen(fs_);
+  for (FileSystem* fs : std::vector<FileSystem*>{&fs_, &frozen}) {
     Files files(*fs, env_);
     for (const Case& c : cases) {
       WriteBytes(dir_.File("USERS.DAT"), std::string(5000, 'u'));
@@ -429,42 +420,34 @@ TEST_F(FilesTest, ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies) 
   WriteBytes(dir_.File("USERS.RNK"), "yesterday");
   // Syncs, folder syncs and renames, in order.
   std::vector<std::string> steps;
-  struct Recording : RealFileSystem {
-    explicit Recording(std::vector<std::string>& steps) : steps_(steps) {}
+  struct Recording : ForwardingFileSystem {
+    Recording(FileSystem& inner, std::vector<std::string>& steps)
+        : ForwardingFileSystem(inner), steps_(steps) {}
     int CreateNew(const std::string& path, mode_t mode,
                   std::unique_ptr<WritableFile>* file) override {
-      int result = RealFileSystem::CreateNew(path, mode, file);
+      int result = ForwardingFileSystem::CreateNew(path, mode, file);
       if (result == 0) *file = std::make_unique<Synced>(steps_, std::move(*file));
       return result;
     }
     int Rename(const std::string& from, const std::string& to) override {
       steps_.push_back("rename " + to);
-      return RealFileSystem::Rename(from, to);
+      return ForwardingFileSystem::Rename(from, to);
     }
     int SyncDirectory(const std::string& directory) override {
       steps_.push_back("syncdir " + directory);
-      return RealFileSystem::SyncDirectory(directory);
+      return ForwardingFileSystem::SyncDirectory(directory);
     }
-    struct Synced : WritableFile {
+    struct Synced : ForwardingWritableFile {
       Synced(std::vector<std::string>& steps, std::unique_ptr<WritableFile> inner)
-          : steps_(steps), inner_(std::move(inner)) {}
-      int Write(const void* data, size_t size) override { return inner_->Write(data, size); }
-      int WriteAt(const void* data, size_t size, int64_t offset) override {
-        return inner_->WriteAt(data, size, offset);
-      }
-      int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-        return inner_->ReadAt(buffer, size, offset, error);
-      }
+          : ForwardingWritableFile(std::move(inner)), steps_(steps) {}
       int Sync() override {
         steps_.push_back("sync");
-        return inner_->Sync();
+        return ForwardingWritableFile::Sync();
       }
-      int Close() override { return inner_->Close(); }
       std::vector<std::string>& steps_;
-      std::unique_ptr<WritableFile> inner_;
     };
     std::vector<std::string>& steps_;
-  } recording(steps);
+  } recording(fs_, steps);
   Files files(recording, env_);
   files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), std::string(5000, 'u'));
@@ -508,13 +491,9 @@ TEST_F(FilesTest, FifosDevicesAndSocketsAreRefusedWithoutBlocking) {
         [&] { files_.CopyChecked(c.name, "COPY.DAT"); },
     };
     for (const auto& way_in : ways_in) {
-      try {
-        way_in();
-        ADD_FAILURE() << c.name << " was taken for a file";
-      } catch (const RunError& error) {
-        EXPECT_EQ(error.code(), 5) << error.detail();
-        EXPECT_EQ(error.detail().find(c.named), 0u) << error.detail();
-      }
+      SCOPED_TRACE(c.name);
+      RunError error = ExpectRunError(5, way_in);
+      EXPECT_EQ(error.detail().find(c.named), 0u) << error.detail();
     }
   }
   EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"QUORAX.RNK", "USERS.DAT", "drive-c"}));
@@ -544,23 +523,18 @@ TEST_F(FilesTest, WritingThroughLinksReplacesTheirFinalTarget) {
   for (const std::function<void()>& write :
        std::vector<std::function<void()>>{[&] { files_.WriteNew("C:\\QUORAXS.ANS", "x"); },
                                           [&] { files_.CheckCanCreate("C:\\QUORAXS.ANS"); }}) {
-    try {
-      write();
-      ADD_FAILURE() << "a dangling link was written";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), 2);
-      EXPECT_EQ(error.detail(), "C:\\QUORAXS.ANS (host file " + dir_.File("drive-c/QUORAXS.ANS") +
-                                    ", a link to " + dir_.File("gone/QUORAXS.ANS") +
-                                    ") is a link to a file that does not exist; make " +
-                                    dir_.File("gone/QUORAXS.ANS") +
-                                    " or put the file in the link's place");
-    }
+    RunError error = ExpectRunError(2, write);
+    EXPECT_EQ(error.detail(), "C:\\QUORAXS.ANS (host file " + dir_.File("drive-c/QUORAXS.ANS") +
+                                  ", a link to " + dir_.File("gone/QUORAXS.ANS") +
+                                  ") is a link to a file that does not exist; make " +
+                                  dir_.File("gone/QUORAXS.ANS") +
+                                  " or put the file in the link's place");
   }
   EXPECT_FALSE(PathExists(dir_.File("gone")));
   // Links that go round are a path that cannot be found.
   fs::create_symlink("LOOP.B", dir_.File("LOOP.A"));
   fs::create_symlink("LOOP.A", dir_.File("LOOP.B"));
-  EXPECT_EQ(ErrorCodeOf([&] { files_.WriteNew("LOOP.A", "x"); }), 3);
+  ExpectRunError(3, [&] { files_.WriteNew("LOOP.A", "x"); });
 }
 
 TEST_F(FilesTest, FreshFilesTakeTheModeOfTheFileTheyCopy) {
@@ -604,14 +578,12 @@ TEST_F(FilesTest, StoredNamesFindTheirFilesInUtf8OrAsTheirBytes) {
   for (const Case& c : cases) EXPECT_EQ(files_.HostPath(c.name), c.host) << c.name;
 
   // Reports give the host path in code page 437, as the screen shows every text.
-  try {
+  RunError error = ExpectRunError(kErrorFileNotFound, [&] {
     files_.ReadAll("C:\\BBS\x82\\DATA\\USERS.DAT", FileSystem::Access::kRead);
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.detail(), "C:\\BBS\x82\\DATA\\USERS.DAT (host file " +
-                                  HostNameToCp437(dir_.File("drive-c/")) +
-                                  "bbs\x82/data/USERS.DAT): file not found");
-  }
+  });
+  EXPECT_EQ(error.detail(), "C:\\BBS\x82\\DATA\\USERS.DAT (host file " +
+                                HostNameToCp437(dir_.File("drive-c/")) +
+                                "bbs\x82/data/USERS.DAT): file not found");
 }
 
 // The check before a run finds what the writer would meet, without making anything.
@@ -626,7 +598,7 @@ TEST_F(FilesTest, CheckCanCreateFindsMissingFoldersAndRefusedTargets) {
   for (const Case& c :
        {Case{"QUORAXS.ANS", 0}, Case{"C:\\QUORAXS.ANS", 0}, Case{"NOFOLDER\\QUORAXS.ANS", 3},
         Case{"PLAIN\\QUORAXS.ANS", 3}, Case{"E:\\QUORAXS.ANS", 3}, Case{"MISC\\QUORAXS.ANS", 5}}) {
-    EXPECT_EQ(ErrorCodeOf([&] { files_.CheckCanCreate(c.name); }), c.code) << c.name;
+    EXPECT_EQ(RunErrorOf([&] { files_.CheckCanCreate(c.name); }).code(), c.code) << c.name;
   }
   EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"MISC", "PLAIN", "drive-c"}));
 }

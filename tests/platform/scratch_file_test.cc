@@ -8,12 +8,15 @@
 #include <csignal>
 #include <string>
 
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::ListDir;
 using testing::ReadBytes;
 using testing::TempDir;
@@ -72,15 +75,15 @@ TEST(ScratchFileTest, AFailedCreationRemovalOrWriteStopsNamingTheFile) {
     fs.FailOperation(c.operation, c.error);
     MapEnvironment env;
     Files files(fs, env);
-    try {
-      ScratchFile scratch(files, dir.path(), "the report");
-      scratch.Append(std::string(100000, 'x'));
-      ADD_FAILURE() << "operation " << c.operation << " failed unnoticed";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), c.code) << c.operation;
-      const std::string named = c.operation == 3 ? "the report" : "QUORAX.RPT.";
-      EXPECT_NE(error.detail().find(named), std::string::npos) << error.detail();
-    }
+    SCOPED_TRACE("operation " + std::to_string(c.operation));
+    const std::string named = c.operation == 3 ? "the report" : "QUORAX.RPT.";
+    ExpectRunError(
+        c.code,
+        [&] {
+          ScratchFile scratch(files, dir.path(), "the report");
+          scratch.Append(std::string(100000, 'x'));
+        },
+        named);
   }
 }
 

@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::ListDir;
 using testing::ReadBytes;
+using testing::RunErrorOf;
 using testing::WriteBytes;
 
 std::string GoldenPath(const std::string& name) {
@@ -155,12 +159,7 @@ TEST_F(AsciiBulletinTest, ReplacedOnlyWhenTheListChanges) {
 
 TEST_F(AsciiBulletinTest, FailuresStopWithARunErrorAndLeaveTheOldFile) {
   state_.config.bulletin_name.Set("NOFOLDER\\QUORAXS.ANS");
-  try {
-    Write(10);
-    ADD_FAILURE() << "no runtime error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorPathNotFound);
-  }
+  ExpectRunError(kErrorPathNotFound, [&] { Write(10); });
 
   state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
   WriteBytes(dir_.File("MISC/QUORAXS.ASC"), "old bulletin");
@@ -173,12 +172,11 @@ TEST_F(AsciiBulletinTest, FailuresStopWithARunErrorAndLeaveTheOldFile) {
     faulty.FailOperation(n, n % 2 ? ENOSPC : EIO);
     Files faulty_files(faulty, env_);
     Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition()};
-    try {
-      WriteAsciiBulletin(faulty_ctx, list_, 10, false);
-      through = true;
+    through = RunErrorOf([&] { WriteAsciiBulletin(faulty_ctx, list_, 10, false); }).code() == 0;
+    if (through) {
       EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ASC")), fresh) << "a failure went unreported";
       EXPECT_GT(n, 1) << "the write used no file operation";
-    } catch (const RunError&) {
+    } else {
       EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ASC")), "old bulletin") << "operation " << n;
     }
     EXPECT_EQ(ListDir(dir_.File("MISC")), std::vector<std::string>{"QUORAXS.ASC"});
@@ -188,13 +186,8 @@ TEST_F(AsciiBulletinTest, FailuresStopWithARunErrorAndLeaveTheOldFile) {
 
 TEST_F(AsciiBulletinTest, ABulletinThatIsItselfAscIsRefusedBeforeTheRun) {
   state_.config.bulletin_name.Set("MISC\\QUORAXS.ASC");
-  try {
-    CheckAsciiBulletinName(ctx());
-    ADD_FAILURE() << "no runtime error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorAccessDenied);
-    EXPECT_NE(error.detail().find("MISC\\QUORAXS.ASC"), std::string::npos) << error.detail();
-  }
+  ExpectRunError(
+      kErrorAccessDenied, [&] { CheckAsciiBulletinName(ctx()); }, "MISC\\QUORAXS.ASC");
   state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
   EXPECT_NO_THROW(CheckAsciiBulletinName(ctx()));
 }

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::ListDir;
 using testing::ReadBytes;
 using testing::ScopedChdir;
@@ -228,12 +231,7 @@ TEST_F(BulletinTest, ReplacesAnOldBulletinWhole) {
 TEST_F(BulletinTest, FailuresStopWithARunErrorAndLeaveTheOldBulletin) {
   state_.config.bulletin_name.Set("NOFOLDER\\QUORAXS.ANS");
   Context context = ctx();
-  try {
-    WriteAnsiBulletin(context, list_, 10, false);
-    ADD_FAILURE() << "no runtime error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorPathNotFound);
-  }
+  ExpectRunError(kErrorPathNotFound, [&] { WriteAnsiBulletin(context, list_, 10, false); });
 
   // A full disk while the new bulletin is written.
   WriteBytes(dir_.File("MISC/QUORAXS.ANS"), "old bulletin");
@@ -242,7 +240,7 @@ TEST_F(BulletinTest, FailuresStopWithARunErrorAndLeaveTheOldBulletin) {
   Files faulty_files(faulty, env_);
   Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition()};
   faulty.FailOperation(2, ENOSPC);
-  EXPECT_THROW(WriteAnsiBulletin(faulty_ctx, list_, 10, false), RunError);
+  ExpectRunError(kErrorDiskWrite, [&] { WriteAnsiBulletin(faulty_ctx, list_, 10, false); });
   EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ANS")), "old bulletin");
   EXPECT_EQ(ListDir(dir_.File("MISC")), std::vector<std::string>{"QUORAXS.ANS"});
 }

@@ -16,11 +16,14 @@
 
 #include "converter/converter.h"
 #include "data/endian.h"
+#include "platform/faulty_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
 #include "ranking/run_report.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
 #include "support/coarse_times_file_system.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
@@ -57,9 +60,9 @@ struct LoggedOp {
 // that operation n of a run is known by kind and file. The syncs are counted and made to fail
 // above it, but not passed on to the disk: these tests start the programs thousands of times, and
 // what a sync does on the disk adds nothing to them.
-class OperationLog : public FileSystem {
+class OperationLog : public ForwardingFileSystem {
  public:
-  explicit OperationLog(FileSystem& inner) : inner_(inner) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   const std::vector<LoggedOp>& ops() const { return ops_; }
   void Note(Op op, const std::string& path) { ops_.push_back({op, path}); }
@@ -67,7 +70,7 @@ class OperationLog : public FileSystem {
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
     Note(Op::kOpen, path);
     std::unique_ptr<ReadableFile> inner;
-    int result = inner_.Open(path, access, &inner);
+    int result = ForwardingFileSystem::Open(path, access, &inner);
     if (result == 0) *file = std::make_unique<LoggedReadable>(*this, path, std::move(inner));
     return result;
   }
@@ -75,100 +78,85 @@ class OperationLog : public FileSystem {
                 std::unique_ptr<WritableFile>* file) override {
     Note(Op::kCreate, path);
     std::unique_ptr<WritableFile> inner;
-    int result = inner_.CreateNew(path, mode, &inner);
+    int result = ForwardingFileSystem::CreateNew(path, mode, &inner);
     if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
     return result;
   }
   int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
     Note(Op::kOpen, path);
     std::unique_ptr<WritableFile> inner;
-    int result = inner_.OpenInPlace(path, &inner);
+    int result = ForwardingFileSystem::OpenInPlace(path, &inner);
     if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
     return result;
   }
-  int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
-  int CheckFolderWritable(const std::string& directory) override {
-    return inner_.CheckFolderWritable(directory);
-  }
-  int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
-  int ReadLink(const std::string& path, std::string* target) override {
-    return inner_.ReadLink(path, target);
-  }
-  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
-    return inner_.Chown(path, uid, gid);
-  }
   int Rename(const std::string& from, const std::string& to) override {
     Note(Op::kRename, to);
-    return inner_.Rename(from, to);
+    return ForwardingFileSystem::Rename(from, to);
   }
   int Remove(const std::string& path) override {
     Note(Op::kRemove, path);
-    return inner_.Remove(path);
+    return ForwardingFileSystem::Remove(path);
   }
   int SyncDirectory(const std::string& directory) override {
     Note(Op::kSyncDirectory, directory);
     return 0;
   }
-  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
-    return inner_.ListDirectory(directory, names);
-  }
 
  private:
-  class LoggedReadable : public ReadableFile {
+  class LoggedReadable : public ForwardingReadableFile {
    public:
     LoggedReadable(OperationLog& log, std::string path, std::unique_ptr<ReadableFile> inner)
-        : log_(log), path_(std::move(path)), inner_(std::move(inner)) {}
+        : ForwardingReadableFile(std::move(inner)), log_(log), path_(std::move(path)) {}
     int64_t Read(void* buffer, size_t size, int* error) override {
       log_.Note(Op::kRead, path_);
-      return inner_->Read(buffer, size, error);
+      return ForwardingReadableFile::Read(buffer, size, error);
     }
     int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
       log_.Note(Op::kReadAt, path_);
-      return inner_->ReadAt(buffer, size, offset, error);
+      return ForwardingReadableFile::ReadAt(buffer, size, offset, error);
     }
     int Close() override {
       log_.Note(Op::kCloseRead, path_);
-      return inner_->Close();
+      return ForwardingReadableFile::Close();
     }
 
    private:
     OperationLog& log_;
     std::string path_;
-    std::unique_ptr<ReadableFile> inner_;
   };
 
-  class LoggedWritable : public WritableFile {
+  class LoggedWritable : public ForwardingWritableFile {
    public:
     LoggedWritable(OperationLog& log, std::string path, std::unique_ptr<WritableFile> inner)
-        : log_(log), path_(std::move(path)), inner_(std::move(inner)) {}
+        : ForwardingWritableFile(std::move(inner)), log_(log), path_(std::move(path)) {}
     int Write(const void* data, size_t size) override {
       log_.Note(Op::kWrite, path_);
-      return inner_->Write(data, size);
+      return ForwardingWritableFile::Write(data, size);
     }
     int WriteAt(const void* data, size_t size, int64_t offset) override {
       log_.Note(Op::kWriteAt, path_);
-      return inner_->WriteAt(data, size, offset);
+      return ForwardingWritableFile::WriteAt(data, size, offset);
     }
     int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
       log_.Note(Op::kReadAt, path_);
-      return inner_->ReadAt(buffer, size, offset, error);
+      return ForwardingWritableFile::ReadAt(buffer, size, offset, error);
     }
     int Sync() override {
       log_.Note(Op::kSync, path_);
       return 0;
     }
+    // Nor is the write-back hint that goes before a sync.
+    void StartWriteBack(int64_t /*offset*/, int64_t /*size*/) override {}
     int Close() override {
       log_.Note(Op::kCloseWrite, path_);
-      return inner_->Close();
+      return ForwardingWritableFile::Close();
     }
 
    private:
     OperationLog& log_;
     std::string path_;
-    std::unique_ptr<WritableFile> inner_;
   };
 
-  FileSystem& inner_;
   std::vector<LoggedOp> ops_;
 };
 
@@ -371,7 +359,7 @@ bool IsRunDataFile(const std::string& path) {
 class DiskFaultsTest : public testing::BoardTest {
  protected:
   // The same operations in every start of a scenario.
-  testing::CoarseTimesFileSystem coarse_;
+  testing::CoarseTimesFileSystem coarse_{fs_};
 
   void WriteBoard(const Scenario& scenario) {
     for (const std::string& name : testing::ListDir(dir_.path())) {
@@ -387,7 +375,7 @@ class DiskFaultsTest : public testing::BoardTest {
     }
     return files;
   }
-  // One start on `fs`; returns its runtime error or 0.
+  // One start on `fs`; returns its runtime error or 0, and the error's detail in `detail`.
   int Start(const Scenario& scenario, FileSystem& fs, std::string* detail) {
     Files files(fs, env_);
     State state;
@@ -395,18 +383,16 @@ class DiskFaultsTest : public testing::BoardTest {
     ScriptedConsole console(scenario.keys);
     Context ctx{state, console, files, clock_, CreditsEdition()};
     RunReport report(files, scenario.options.report, "quorax");
-    try {
+    RunError error = testing::RunErrorOf([&] {
       if (scenario.converter) {
         RunConverter(console, files);
       } else {
         RunProgram(ctx, scenario.args,
                    scenario.options.report != ReportKind::kNone ? &report : nullptr);
       }
-    } catch (const RunError& error) {
-      *detail = error.detail();
-      return error.code();
-    }
-    return 0;
+    });
+    *detail = error.detail();
+    return error.code();
   }
   std::vector<std::string> TemporaryFiles() {
     std::vector<std::string> names;
@@ -521,7 +507,7 @@ TEST_F(DiskFaultsTest, EveryFaultAtEveryOperationLeavesEveryFileWhole) {
 TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing) {
   const Scenario run = Scenarios()[0];
   WriteBoard(run);
-  OperationLog log(fs_);
+  OperationLog log(coarse_);
   FaultyFileSystem probe(log);
   std::string detail;
   ASSERT_EQ(Start(run, probe, &detail), 0) << detail;
@@ -538,7 +524,7 @@ TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing
     ASSERT_LT(first, log.ops().size()) << name;
     WriteBoard(run);
     std::map<std::string, std::string> before = Watched(run);
-    OperationLog disk(fs_);
+    OperationLog disk(coarse_);
     FaultyFileSystem faulty(disk);
     faulty.FailOperation(static_cast<int64_t>(first) + 1, EIO);
     EXPECT_EQ(Start(run, faulty, &detail), kErrorAccessDenied) << name;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -38,15 +40,17 @@ std::string NodeFile(const std::vector<int>& users) {
 
 class NodeUpdateTest : public testing::BoardTest {
  protected:
+  // The number of nodes told, or minus the number of the runtime error the update stopped with
+  // (its detail in detail_).
   int Update(FileSystem& fs, const std::vector<bool>& changed) {
     Files files(fs, env_);
-    try {
-      return UpdateNodesOfChangedCallers(files, "MULTNODE.DAT", BoardLayoutOf(Release::kR562),
+    int told = 0;
+    RunError error = testing::RunErrorOf([&] {
+      told = UpdateNodesOfChangedCallers(files, "MULTNODE.DAT", BoardLayoutOf(Release::kR562),
                                          changed);
-    } catch (const RunError& error) {
-      detail_ = error.detail();
-      return -error.code();
-    }
+    });
+    detail_ = error.detail();
+    return error.code() != 0 ? -error.code() : told;
   }
   std::string detail_;
 };

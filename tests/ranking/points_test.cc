@@ -5,9 +5,12 @@
 #include <string>
 
 #include "platform/run_error.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
+
+using testing::ExpectRunError;
 
 Real48 R(double value) { return *Real48::FromDouble(value); }
 
@@ -36,16 +39,6 @@ UserRecord ExampleUser() {
   user.SetCalls(20);
   user.SetDownloads(2);
   return user;
-}
-
-int ErrorCodeOf(const UserRecord& user, const ConfigRecord& config, std::string* detail) {
-  try {
-    ComputePoints(user, config);
-  } catch (const RunError& error) {
-    *detail = error.detail();
-    return error.code();
-  }
-  return 0;
 }
 
 TEST(PointsTest, WorkedExamplesRoundHalvesUpward) {
@@ -96,28 +89,27 @@ TEST(PointsTest, TotalsOutsideSixteenBitsKeepTheirLowBits) {
 
 TEST(PointsTest, OverflowsStopWithTheirRuntimeErrors) {
   UserRecord user = ExampleUser();
-  std::string detail;
 
   ConfigRecord beyond_real = ConfigRecord::Defaults();
   beyond_real.points_per_post = R(1e38);  // 10 x 1e38 exceeds the largest six-byte real
-  EXPECT_EQ(ErrorCodeOf(user, beyond_real, &detail), kErrorFloatOverflow);
-  EXPECT_NE(detail.find("Example User"), std::string::npos) << detail;
+  ExpectRunError(
+      kErrorFloatOverflow, [&] { ComputePoints(user, beyond_real); }, "Example User");
 
   ConfigRecord tiny_divisor = ConfigRecord::Defaults();
   tiny_divisor.kb_per_point = R(1e-37);
-  EXPECT_EQ(ErrorCodeOf(user, tiny_divisor, &detail), kErrorFloatOverflow);
+  ExpectRunError(kErrorFloatOverflow, [&] { ComputePoints(user, tiny_divisor); });
 
   ConfigRecord beyond_32_bits = ConfigRecord::Defaults();
   beyond_32_bits.points_per_post = R(3e8);  // 3e9 points
-  EXPECT_EQ(ErrorCodeOf(user, beyond_32_bits, &detail), kErrorInvalidFloatOperation);
-  EXPECT_NE(detail.find("Example User"), std::string::npos) << detail;
+  ExpectRunError(
+      kErrorInvalidFloatOperation, [&] { ComputePoints(user, beyond_32_bits); }, "Example User");
   beyond_32_bits.points_per_post = R(-3e8);
-  EXPECT_EQ(ErrorCodeOf(user, beyond_32_bits, &detail), kErrorInvalidFloatOperation);
+  ExpectRunError(kErrorInvalidFloatOperation, [&] { ComputePoints(user, beyond_32_bits); });
 
   // The largest whole number that fits still works: its low 16 bits count.
   ConfigRecord at_limit;
   at_limit.points_per_post = R(214748364);  // 2147483640 points
-  EXPECT_EQ(ErrorCodeOf(user, at_limit, &detail), 0);
+  ExpectRunError(0, [&] { ComputePoints(user, at_limit); });
 }
 
 TEST(PointsBonusTest, DigitsAfterTheFirstMarker) {

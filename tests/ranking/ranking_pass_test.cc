@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_file_system.h"
 #include "ranking/test_board.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
@@ -268,11 +270,12 @@ namespace {
 // Saves a caller's record into USERS.DAT (record 2's calls count, in place) each time the run has
 // put its copy USERS.RNK in place, for the first `writes` copies: the board writes right after the
 // run copied the file.
-class BoardWritingFileSystem : public RealFileSystem {
+class BoardWritingFileSystem : public ForwardingFileSystem {
  public:
-  explicit BoardWritingFileSystem(int writes) : writes_left_(writes) {}
+  BoardWritingFileSystem(FileSystem& inner, int writes)
+      : ForwardingFileSystem(inner), writes_left_(writes) {}
   int Rename(const std::string& from, const std::string& to) override {
-    int result = RealFileSystem::Rename(from, to);
+    int result = ForwardingFileSystem::Rename(from, to);
     if (result == 0 && to.ends_with("USERS.RNK") && writes_left_ > 0) {
       --writes_left_;
       SaveCallerRecord("USERS.DAT");
@@ -322,8 +325,7 @@ TEST_F(LiveRunTest, ARunStartsOverFromAFreshCopyAndTheSettingsAsLoaded) {
   WriteBoard();
   BoardWritingFileSystem::SaveCallerRecord("USERS.DAT");
   const std::string saved = ReadBytes(dir_.File("USERS.DAT"));
-  RealFileSystem plain;
-  RankingOutcome expected = RankOn(plain);
+  RankingOutcome expected = RankOn(fs_);
   std::map<std::string, std::string> ranked = DataFiles();
   State after = state_;
   ASSERT_EQ(after.run_mode, "/M");
@@ -333,7 +335,7 @@ TEST_F(LiveRunTest, ARunStartsOverFromAFreshCopyAndTheSettingsAsLoaded) {
   WriteBoard();
   state_ = loaded_;
   console_ = ScriptedConsole();
-  BoardWritingFileSystem board(1);
+  BoardWritingFileSystem board(fs_, 1);
   RankingOutcome outcome = RankOn(board);
   EXPECT_EQ(DataFiles(), ranked);  // the prizes of the last day paid once, the day counted once
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), saved);
@@ -348,7 +350,7 @@ TEST_F(LiveRunTest, ARunStartsOverFromAFreshCopyAndTheSettingsAsLoaded) {
 TEST_F(LiveRunTest, AUserFileChangedDuringEveryAttemptIsLeftAsTheBoardWroteIt) {
   WriteBoard();
   std::map<std::string, std::string> before = DataFiles();
-  BoardWritingFileSystem board(kRankingAttempts);
+  BoardWritingFileSystem board(fs_, kRankingAttempts);
   EXPECT_THROW(RankOn(board), UserFileKeptChanging);
   std::map<std::string, std::string> expected = before;
   expected["USERS.DAT"][2 * UserRecord::kSize + UserRecord::kCallsOffset] += kRankingAttempts;
@@ -360,10 +362,11 @@ TEST_F(LiveRunTest, AUserFileChangedDuringEveryAttemptIsLeftAsTheBoardWroteIt) {
 }
 
 // Counts the opens of QUORAX.BK and the records read at a place of it.
-class TrackReadsFileSystem : public RealFileSystem {
+class TrackReadsFileSystem : public ForwardingFileSystem {
  public:
+  using ForwardingFileSystem::ForwardingFileSystem;
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    int result = RealFileSystem::Open(path, access, file);
+    int result = ForwardingFileSystem::Open(path, access, file);
     if (result == 0 && path.ends_with("QUORAX.BK")) {
       ++opens;
       *file = std::make_unique<Counted>(std::move(*file), &positioned_reads);
@@ -375,21 +378,16 @@ class TrackReadsFileSystem : public RealFileSystem {
   int positioned_reads = 0;
 
  private:
-  class Counted : public ReadableFile {
+  class Counted : public ForwardingReadableFile {
    public:
     Counted(std::unique_ptr<ReadableFile> inner, int* reads)
-        : inner_(std::move(inner)), reads_(reads) {}
-    int64_t Read(void* buffer, size_t size, int* error) override {
-      return inner_->Read(buffer, size, error);
-    }
+        : ForwardingReadableFile(std::move(inner)), reads_(reads) {}
     int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
       ++*reads_;
-      return inner_->ReadAt(buffer, size, offset, error);
+      return ForwardingReadableFile::ReadAt(buffer, size, offset, error);
     }
-    int Close() override { return inner_->Close(); }
 
    private:
-    std::unique_ptr<ReadableFile> inner_;
     int* reads_;
   };
 };
@@ -451,7 +449,7 @@ TEST_F(TrackByNameTest, TheIndexIsBuiltOnlyWhenANameDiffersAndReadsOneRecordPerL
   for (const Case& c : cases) {
     WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30), MakeUser("Cid", 40)});
     WriteTracks("QUORAX.USR", c.tracks);
-    TrackReadsFileSystem fs;
+    TrackReadsFileSystem fs(fs_);
     RunOn(fs);
     EXPECT_EQ(fs.opens - 1, c.opens) << c.what;
     EXPECT_EQ(fs.positioned_reads, c.positioned_reads) << c.what;
@@ -490,13 +488,8 @@ TEST_F(TrackByNameTest, APartialLastTrackingRecordIsNotFoundAndStopsThePassWhenI
   tracks.resize(tracks.size() - 5);
   testing::WriteBytes(dir_.File("QUORAX.BK"), tracks);
   std::filesystem::remove(dir_.File("QUORAX.USR"));
-  try {
-    Run("/A");
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorDiskRead);
-    EXPECT_NE(error.detail().find("QUORAX.BK"), std::string::npos) << error.detail();
-  }
+  testing::ExpectRunError(
+      kErrorDiskRead, [&] { Run("/A"); }, "QUORAX.BK");
   EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.USR")));
 }
 

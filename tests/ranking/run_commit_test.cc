@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "platform/checksum.h"
+#include "platform/forwarding_file_system.h"
 #include "ranking/run_journal.h"
 #include "ranking/test_board.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::MakeRank;
 using testing::MakeTrack;
 using testing::MakeUser;
@@ -34,83 +37,60 @@ using testing::ReadBytes;
 // process there, or return an errno to make the operation fail; 0 lets it happen.
 using DiskHook = std::function<int(const std::string& what, const std::string& path)>;
 
-class HookedWritableFile : public WritableFile {
+class HookedWritableFile : public ForwardingWritableFile {
  public:
   HookedWritableFile(const DiskHook& hook, std::string path, std::unique_ptr<WritableFile> inner)
-      : hook_(hook), path_(std::move(path)), inner_(std::move(inner)) {}
+      : ForwardingWritableFile(std::move(inner)), hook_(hook), path_(std::move(path)) {}
   int Write(const void* data, size_t size) override {
     if (int error = hook_("write", path_)) return error;
-    return inner_->Write(data, size);
+    return ForwardingWritableFile::Write(data, size);
   }
   int WriteAt(const void* data, size_t size, int64_t offset) override {
     if (int error = hook_("write", path_)) return error;
-    return inner_->WriteAt(data, size, offset);
-  }
-  int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    return inner_->ReadAt(buffer, size, offset, error);
+    return ForwardingWritableFile::WriteAt(data, size, offset);
   }
   int Sync() override {
     if (int error = hook_("sync", path_)) return error;
-    return inner_->Sync();
+    return ForwardingWritableFile::Sync();
   }
   int Close() override {
     if (int error = hook_("close", path_)) return error;
-    return inner_->Close();
+    return ForwardingWritableFile::Close();
   }
 
  private:
   const DiskHook& hook_;
   std::string path_;
-  std::unique_ptr<WritableFile> inner_;
 };
 
-class HookedFileSystem : public FileSystem {
+// The files it creates anew are hooked; files opened in place are not.
+class HookedFileSystem : public ForwardingFileSystem {
  public:
-  HookedFileSystem(FileSystem& inner, DiskHook hook) : inner_(inner), hook_(std::move(hook)) {}
+  HookedFileSystem(FileSystem& inner, DiskHook hook)
+      : ForwardingFileSystem(inner), hook_(std::move(hook)) {}
 
-  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    return inner_.Open(path, access, file);
-  }
   int CreateNew(const std::string& path, mode_t mode,
                 std::unique_ptr<WritableFile>* file) override {
     if (int error = hook_("create", path)) return error;
     std::unique_ptr<WritableFile> inner;
-    if (int error = inner_.CreateNew(path, mode, &inner)) return error;
+    if (int error = ForwardingFileSystem::CreateNew(path, mode, &inner)) return error;
     *file = std::make_unique<HookedWritableFile>(hook_, path, std::move(inner));
     return 0;
   }
-  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
-    return inner_.OpenInPlace(path, file);
-  }
-  int CheckWritable(const std::string& path) override { return inner_.CheckWritable(path); }
-  int CheckFolderWritable(const std::string& directory) override {
-    return inner_.CheckFolderWritable(directory);
-  }
-  int Stat(const std::string& path, FileInfo* info) override { return inner_.Stat(path, info); }
-  int ReadLink(const std::string& path, std::string* target) override {
-    return inner_.ReadLink(path, target);
-  }
-  int Chown(const std::string& path, uid_t uid, gid_t gid) override {
-    return inner_.Chown(path, uid, gid);
-  }
   int Rename(const std::string& from, const std::string& to) override {
     if (int error = hook_("rename", to)) return error;
-    return inner_.Rename(from, to);
+    return ForwardingFileSystem::Rename(from, to);
   }
   int Remove(const std::string& path) override {
     if (int error = hook_("remove", path)) return error;
-    return inner_.Remove(path);
+    return ForwardingFileSystem::Remove(path);
   }
   int SyncDirectory(const std::string& directory) override {
     if (int error = hook_("syncdir", directory)) return error;
-    return inner_.SyncDirectory(directory);
-  }
-  int ListDirectory(const std::string& directory, std::vector<std::string>* names) override {
-    return inner_.ListDirectory(directory, names);
+    return ForwardingFileSystem::SyncDirectory(directory);
   }
 
  private:
-  FileSystem& inner_;
   DiskHook hook_;
 };
 
@@ -461,7 +441,7 @@ TEST_F(RunCommitTest, AStartCompletesTheIntentFileOfAnEarlierReleaseByItsChained
   std::string bytes = ReadBytes(dir_.File("QUORAX.JNL"));
   bytes.replace(0, bytes.find('\n'), "QUORAX commit journal 1");
   testing::WriteBytes(dir_.File("QUORAX.JNL"), bytes);
-  EXPECT_THROW(CompleteInterruptedCommit(files_), RunError);
+  ExpectRunError(kErrorFileNotFound, [&] { CompleteInterruptedCommit(files_); });
   EXPECT_EQ(DataFiles(), after_);
 }
 
@@ -517,14 +497,10 @@ TEST_F(RunCommitTest, AMissingNewFileIsReportedAndNothingIsTouched) {
       if (entry.target_path == c.missing) std::filesystem::remove(dir_.File(entry.temp_path));
     }
     std::map<std::string, std::string> left = Snapshot();
-    try {
-      CompleteInterruptedCommit(files_);
-      ADD_FAILURE() << c.missing << ": no error";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), kErrorFileNotFound);
-      for (const std::string& text : c.in_report) {
-        EXPECT_NE(error.detail().find(text), std::string::npos) << text << "\n" << error.detail();
-      }
+    SCOPED_TRACE(c.missing);
+    RunError error = ExpectRunError(kErrorFileNotFound, [&] { CompleteInterruptedCommit(files_); });
+    for (const std::string& text : c.in_report) {
+      EXPECT_NE(error.detail().find(text), std::string::npos) << text << "\n" << error.detail();
     }
     EXPECT_EQ(Snapshot(), left) << c.missing;
   }
@@ -534,13 +510,8 @@ TEST_F(RunCommitTest, ADamagedIntentFileIsReportedAndNothingIsTouched) {
   WriteBoard();
   testing::WriteBytes(dir_.File("QUORAX.JNL"), "QUORAX commit journal 1\nentries 3\ntemp 9");
   std::map<std::string, std::string> left = Snapshot();
-  try {
-    CompleteInterruptedCommit(files_);
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kErrorDiskRead);
-    EXPECT_NE(error.detail().find("damaged"), std::string::npos) << error.detail();
-  }
+  ExpectRunError(
+      kErrorDiskRead, [&] { CompleteInterruptedCommit(files_); }, "damaged");
   EXPECT_EQ(Snapshot(), left);
 }
 

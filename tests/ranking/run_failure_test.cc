@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/faulty_file_system.h"
 #include "ranking/test_board.h"
 #include "support/coarse_times_file_system.h"
 
@@ -86,7 +87,7 @@ TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew
   for (const char* mode : {"/M", "/A"}) {
     WriteBoard();
     // The same operations in every run.
-    testing::CoarseTimesFileSystem coarse;
+    testing::CoarseTimesFileSystem coarse(fs_);
     CommitWatchingFileSystem probe(coarse);
     ASSERT_EQ(RunOn(probe, mode), 0) << error_detail_;
     ASSERT_GT(probe.commit_operation(), 10);

@@ -19,6 +19,7 @@
 #include "ranking/ranking_pass.h"
 #include "ranking/track_record.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -149,18 +150,15 @@ class TestBoard : public testing::BoardTest {
     Context ctx{state_, console_, files_, clock_, edition};
     return RebuildUserFiles(ctx);
   }
-  // The same on another file system (a faulty one); returns the runtime error's number or 0.
+  // The same on another file system (a faulty one); returns the runtime error's number or 0,
+  // and keeps its detail in error_detail_.
   int RunOn(FileSystem& fs, const std::string& mode, const Edition& edition = CreditsEdition()) {
     Files files(fs, env_);
     state_.run_mode = mode;
     Context ctx{state_, console_, files, clock_, edition};
-    try {
-      RunRankingPass(ctx);
-    } catch (const RunError& error) {
-      error_detail_ = error.detail();
-      return error.code();
-    }
-    return 0;
+    RunError error = RunErrorOf([&] { RunRankingPass(ctx); });
+    error_detail_ = error.detail();
+    return error.code();
   }
 
   std::vector<UserRecord> Users() {

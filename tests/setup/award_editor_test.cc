@@ -7,8 +7,10 @@
 #include <string>
 
 #include "data/endian.h"
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -282,12 +284,7 @@ TEST_F(AwardEditorTest, AFailedSaveKeepsTheOldFileWholeAndTheProgramsRecord) {
     FaultyFileSystem faulty(fs_);
     faulty.FailOperation(n, ENOSPC);
     Files files(faulty, env_);
-    bool stopped = false;
-    try {
-      Run("A9\r9\rX", files);
-    } catch (const RunError&) {
-      stopped = true;
-    }
+    const bool stopped = testing::RunErrorOf([&] { Run("A9\r9\rX", files); }).code() != 0;
     std::string saved = ReadBytes(dir_.File("QUORAX.AWD"));
     EXPECT_TRUE(saved == old || saved == edited);
     if (stopped) {

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/faulty_file_system.h"
 #include "setup/config_editor_fixture.h"
+#include "support/expect_run_error.h"
 
 namespace quorax {
 namespace {
@@ -243,10 +245,7 @@ TEST_F(SoftwareConfigEditorTest, AFailedSaveNeverLeavesAHalfWrittenFile) {
     ScriptedConsole console("B\\\\X\rX");
     console.screen().SetWindow(1, 10, 80, 25);
     Context ctx{state, console, files, clock_, CreditsEdition()};
-    try {
-      SoftwareConfigEditor(ctx);
-    } catch (const RunError& error) {
-      EXPECT_NE(error.code(), 0);
+    if (testing::RunErrorOf([&] { SoftwareConfigEditor(ctx); }).code() != 0) {
       // The old file or the whole new one, and no temporary file left behind.
       std::string bytes = ReadBytes(dir_.File("QUORAX.CFG"));
       EXPECT_TRUE(bytes == old_bytes || bytes == Bytes(edited)) << "operation " << n;

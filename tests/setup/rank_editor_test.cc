@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "data/endian.h"
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -474,12 +476,7 @@ TEST_F(RankEditorTest, AFailedSaveNeverLeavesAHalfWrittenFileOrTheRanksAheadOfTh
     Files files(faulty, env_);
     console_.AddKeys("X");
     Context context{state_, console_, files, clock_, CreditsEdition()};
-    bool stopped = false;
-    try {
-      RankLevelsMenu(context);
-    } catch (const RunError&) {
-      stopped = true;
-    }
+    const bool stopped = testing::RunErrorOf([&] { RankLevelsMenu(context); }).code() != 0;
     std::string config = ReadBytes(dir_.File("QUORAX.CFG"));
     std::string ranks = ReadBytes(dir_.File("QUORAX.RNK"));
     EXPECT_TRUE(config == old_config || config == new_config);

@@ -18,7 +18,8 @@
 #include "platform/run_error.h"
 #include "ranking/test_board.h"
 #include "shell/program.h"
-#include "support/unsynced_file.h"
+#include "support/expect_run_error.h"
+#include "support/unsynced_file_system.h"
 
 namespace quorax {
 namespace {
@@ -88,20 +89,6 @@ std::map<std::string, std::string> GoodBoard() {
   };
 }
 
-// The host's file system without its syncs: these tests start the program hundreds of times to
-// look at names and contents, which syncing to the disk adds nothing to.
-class UnsyncedFileSystem : public RealFileSystem {
- public:
-  int CreateNew(const std::string& path, mode_t mode,
-                std::unique_ptr<WritableFile>* file) override {
-    std::unique_ptr<WritableFile> inner;
-    int result = RealFileSystem::CreateNew(path, mode, &inner);
-    if (result == 0) *file = std::make_unique<testing::UnsyncedFile>(std::move(inner));
-    return result;
-  }
-  int SyncDirectory(const std::string& /*directory*/) override { return 0; }
-};
-
 // The names of the files whose bytes differ between two views of a board ("" when none do), so
 // that a failure names the files instead of printing their bytes.
 std::string Differing(const std::map<std::string, std::string>& a,
@@ -139,12 +126,8 @@ class BadFilesTest : public testing::BoardTest {
     console_ = ScriptedConsole(keys);
     Files files(unsynced_, env_);
     Context ctx{state_, console_, files, clock_, edition};
-    try {
-      RunProgram(ctx, args);
-    } catch (const RunError& error) {
-      return Outcome{error.code(), error.detail()};
-    }
-    return Outcome{};
+    RunError error = testing::RunErrorOf([&] { RunProgram(ctx, args); });
+    return Outcome{error.code(), error.detail()};
   }
   std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> files;
@@ -171,7 +154,9 @@ class BadFilesTest : public testing::BoardTest {
   }
   std::string Row(int y) { return console_.screen().RowText(y); }
 
-  UnsyncedFileSystem unsynced_;
+  // These tests start the program hundreds of times to look at names and contents, which syncing
+  // to the disk adds nothing to.
+  testing::UnsyncedFileSystem unsynced_{fs_};
 };
 
 // `bytes` cut to `size`, or lengthened to it with bytes of 0x5A.

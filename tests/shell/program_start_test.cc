@@ -13,6 +13,7 @@
 #include "data/user_record.h"
 #include "platform/checksum.h"
 #include "platform/file_lock.h"
+#include "platform/forwarding_file_system.h"
 #include "ranking/run_journal.h"
 #include "shell/program.h"
 #include "support/board_fixture.h"
@@ -77,10 +78,11 @@ class ProgramStartTest : public testing::BoardTest {
 };
 
 // Saves a caller's record into the data folder's USERS.DAT each time the run has copied it.
-class BoardWritingFileSystem : public RealFileSystem {
+class BoardWritingFileSystem : public ForwardingFileSystem {
  public:
+  using ForwardingFileSystem::ForwardingFileSystem;
   int Rename(const std::string& from, const std::string& to) override {
-    int result = RealFileSystem::Rename(from, to);
+    int result = ForwardingFileSystem::Rename(from, to);
     if (result == 0 && to.ends_with("USERS.RNK")) {
       std::FILE* file = std::fopen("DATA/USERS.DAT", "r+b");
       std::fseek(file, UserRecord::kSize + UserRecord::kCallsOffset, SEEK_SET);
@@ -226,7 +228,7 @@ TEST_F(ProgramStartTest, AStartWithdrawsAnInterruptedRunWhoseUsersDatChangedSinc
 
 TEST_F(ProgramStartTest, ARunWhoseUserFileKeepsChangingEndsWith75AndSaysSo) {
   WriteBoard();
-  BoardWritingFileSystem board;
+  BoardWritingFileSystem board(fs_);
   Files files(board, env_);
   Context ctx{state_, console_, files, clock_, CreditsEdition()};
   EXPECT_EQ(RunProgram(ctx, {"/A"}), kExitUserFileChanging);

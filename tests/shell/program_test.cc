@@ -5,11 +5,13 @@
 
 #include "platform/run_error.h"
 #include "shell/config_files.h"
+#include "support/expect_run_error.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::ExpectRunError;
 using testing::Hex;
 using testing::ListDir;
 using testing::ReadBytes;
@@ -148,12 +150,7 @@ TEST_F(StartupTest, ExistingFilesAreReadAndTheMessagesOverwriteEachOther) {
 TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   // A configuration of release 1.0 (136 bytes) must be converted first.
   WriteBytes(dir_.File("QUORAX.CFG"), std::string(136, '\0'));
-  try {
-    Run({"/M"});
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), 100);
-  }
+  ExpectRunError(100, [&] { Run({"/M"}); });
   // A longer file: its first 141 bytes count, the rest is ignored.
   auto defaults = ConfigRecord::Defaults().Encode();
   WriteBytes(dir_.File("quorax.cfg"),
@@ -174,17 +171,12 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   State again;
   again.run_mode = "/A";
   Context ctx2{again, console, files_, clock_, CreditsEdition()};
-  EXPECT_THROW(LoadConfigFiles(ctx2), RunError);
+  ExpectRunError(100, [&] { LoadConfigFiles(ctx2); });
 }
 
 TEST_F(StartupTest, AFolderInPlaceOfASettingsFileCannotBeCreated) {
   mkdir(dir_.File("QUORAX.CFG").c_str(), 0755);
-  try {
-    Run({});
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), 5);
-  }
+  ExpectRunError(5, [&] { Run({}); });
   ExpectText(23, 6, 14, "Creating new Configuration File");
 }
 
