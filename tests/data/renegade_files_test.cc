@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
 #include "support/expect_run_error.h"
@@ -186,13 +187,14 @@ TEST_F(RenegadeFilesTest, MissingUserFileStopsBeforeAnythingIsCopied) {
 // USERS.DAT as the board writes it right after the pass read its first block: a caller's record
 // saved in place, a record cut short or half appended, or another file put in its place. The
 // file's times may be coarse, as on FAT, where they never change.
-class BoardWritingFileSystem : public RealFileSystem {
+class BoardWritingFileSystem : public ForwardingFileSystem {
  public:
   enum class Write { kInPlace, kCut, kHalfAppended, kReplaced };
-  BoardWritingFileSystem(Write write, bool coarse) : write_(write), coarse_(coarse) {}
+  BoardWritingFileSystem(FileSystem& inner, Write write, bool coarse)
+      : ForwardingFileSystem(inner), write_(write), coarse_(coarse) {}
 
   int Stat(const std::string& path, FileInfo* info) override {
-    int result = RealFileSystem::Stat(path, info);
+    int result = ForwardingFileSystem::Stat(path, info);
     if (result == 0 && coarse_ && !info->is_directory) {
       info->modified_ns = info->changed_ns = 946684800000000000;
       info->coarse_times = true;
@@ -200,7 +202,7 @@ class BoardWritingFileSystem : public RealFileSystem {
     return result;
   }
   int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    int result = RealFileSystem::Open(path, access, file);
+    int result = ForwardingFileSystem::Open(path, access, file);
     if (result == 0 && path == "USERS.DAT" && !written_) {
       *file = std::make_unique<Writing>(*this, std::move(*file));
     }
@@ -208,23 +210,18 @@ class BoardWritingFileSystem : public RealFileSystem {
   }
 
  private:
-  class Writing : public ReadableFile {
+  class Writing : public ForwardingReadableFile {
    public:
     Writing(BoardWritingFileSystem& fs, std::unique_ptr<ReadableFile> inner)
-        : fs_(fs), inner_(std::move(inner)) {}
+        : ForwardingReadableFile(std::move(inner)), fs_(fs) {}
     int64_t Read(void* buffer, size_t size, int* error) override {
-      int64_t n = inner_->Read(buffer, size, error);
+      int64_t n = ForwardingReadableFile::Read(buffer, size, error);
       if (n > 0 && !fs_.written_) fs_.WriteUserFile();
       return n;
     }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      return inner_->ReadAt(buffer, size, offset, error);
-    }
-    int Close() override { return inner_->Close(); }
 
    private:
     BoardWritingFileSystem& fs_;
-    std::unique_ptr<ReadableFile> inner_;
   };
 
   void WriteUserFile() {
@@ -270,7 +267,7 @@ TEST_F(RenegadeFilesTest, AUserFileWrittenWhileThePassReadsItLeavesUsersRnkAsItW
       SCOPED_TRACE(std::string(c.what) + (coarse ? ", coarse times" : ""));
       WriteBytes(dir_.File("USERS.DAT"), UserBytes(200));
       WriteBytes(dir_.File("USERS.RNK"), "an older copy");
-      BoardWritingFileSystem board(c.write, coarse);
+      BoardWritingFileSystem board(fs_, c.write, coarse);
       Files files(board, env_);
       Context c_ctx{state_, console_, files, clock_, CreditsEdition()};
       // Caught where it shows: a record cut short while it is read, any other at the end.
