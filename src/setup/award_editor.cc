@@ -1,10 +1,9 @@
 #include "setup/award_editor.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "data/endian.h"
+#include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
 
@@ -12,7 +11,6 @@ namespace quorax {
 
 namespace {
 
-constexpr std::string_view kAwardFile = "QUORAX.AWD";
 // Every label of the award screen starts at this column; its entry right after it.
 constexpr int kLabelColumn = 18;
 constexpr std::string_view kDaysLabel = "B. Days to Run Contest: ";
@@ -117,8 +115,7 @@ void EditAwards(Context& ctx) {
   if (!changed) return;
   screen.SetColor(15);
   WriteAt(screen, 25, 16, "Saving Configuration Changes");
-  std::array<uint8_t, AwardRecord::kSize> bytes = copy.Encode();
-  ctx.files.WriteNew(kAwardFile, CharView(bytes.data(), bytes.size()));
+  SaveAwardFile(ctx.files, copy);
   ctx.state.award = copy;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/endian.h"
 #include "data/rank_table.h"
+#include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/exclusions_editor.h"
 #include "setup/field_entries.h"
@@ -114,8 +114,7 @@ void SoftwareConfigEditor(Context& ctx) {
   screen.GotoXY(25, 16);
   screen.SetColor(kSavingColor);
   screen.WriteLine("Saving Configuration Changes");
-  auto bytes = config.Encode();
-  ctx.files.WriteNew("QUORAX.CFG", CharView(bytes.data(), bytes.size()));
+  SaveConfigFile(ctx.files, config);
   ctx.state.config = config;
 }
 

@@ -1,14 +1,13 @@
 #include "setup/rank_editor.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "data/endian.h"
 #include "data/flag_screen.h"
 #include "data/flag_sets.h"
+#include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
 
@@ -17,7 +16,6 @@ namespace quorax {
 namespace {
 
 constexpr std::string_view kRankListFile = "RANKLIST.TXT";
-constexpr std::string_view kConfigFile = "QUORAX.CFG";
 constexpr int kRanksPerPage = 10;
 constexpr size_t kRankNumberLength = 255;
 constexpr size_t kRankNameLength = 36;
@@ -54,14 +52,9 @@ void DrawRankLevelsMenu(Screen& screen) {
 
 // Writes QUORAX.CFG, then the rank file with ranks 1 to RankCount in table order.
 void SaveRanks(Context& ctx) {
-  std::array<uint8_t, ConfigRecord::kSize> config = ctx.state.config.Encode();
-  ctx.files.WriteNew(kConfigFile, CharView(config.data(), config.size()));
-  std::string ranks;
-  for (int k = 1; k <= RankCount(ctx.state); ++k) {
-    std::array<uint8_t, RankRecord::kSize> record = ctx.state.rank_table[k].Encode();
-    ranks.append(CharView(record.data(), record.size()));
-  }
-  ctx.files.WriteNew(ctx.state.config.rank_file_name.str(), ranks);
+  SaveConfigFile(ctx.files, ctx.state.config);
+  SaveRankFile(ctx.files, ctx.state.config.rank_file_name.str(), ctx.state.rank_table,
+               RankCount(ctx.state));
 }
 
 void DrawRankList(Context& ctx, int offset) {
