@@ -13,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "platform/headless_console.h"
+#include "platform/pc_colors.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 
@@ -30,9 +31,6 @@ constexpr auto kEscapeWait = std::chrono::milliseconds(50);
 constexpr int kSignalPollMs = 100;
 // An escape sequence longer than this is not a key's; it is dropped.
 constexpr int kMaxCsiLength = 16;
-
-// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // What the signal handlers need of the terminal. A handler can reach nothing but process-wide
 // state, and a process has one terminal, so this lives here rather than in the console.
@@ -158,7 +156,7 @@ void InstallHandler(int sig, void (*handler)(int)) {
 
 int AnsiForeground(int color) {
   color &= 0x0F;
-  return (color < 8 ? 30 : 90) + kPcToAnsi[color & 7];
+  return (color < 8 ? 30 : 90) + AnsiColorOf(color);
 }
 
 int RowBelowText(const Screen& screen) {
