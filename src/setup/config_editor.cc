@@ -21,12 +21,6 @@ constexpr int kSavingColor = 15;
 constexpr size_t kRankFileNameLength = 13;
 constexpr size_t kRenegadePathLength = 35;
 
-// Writes `text` at window column x, row y and ends the line.
-void WriteLineAt(Screen& screen, int x, int y, const std::string& text) {
-  screen.GotoXY(x, y);
-  screen.WriteLine(text);
-}
-
 // Reads a real entry at window column x, row y into `field`.
 void ReadRealAt(Context& ctx, int x, int y, Real48& field) {
   ctx.screen().GotoXY(x, y);
