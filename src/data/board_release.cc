@@ -7,9 +7,6 @@ namespace quorax {
 
 namespace {
 
-constexpr int64_t kY2kGeneralSize = 9473;
-constexpr std::array<int64_t, 4> kR562GeneralSizes = {11392, 11422, 11471, 11473};
-
 constexpr std::array<Release, 3> kReleases = {Release::kR1567, Release::kY2k, Release::kR562};
 
 }  // namespace

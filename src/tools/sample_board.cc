@@ -298,15 +298,16 @@ std::string SampleGeneralRecord(Release release) {
   const BoardLayout& board = BoardLayoutOf(release);
   switch (release) {
     case Release::kY2k: {
-      std::string record(kSampleY2kGeneralSize, '\0');
+      std::string record(board.general_size, '\0');
       PutText(record, board.data_path_offset, kPathCapacity, data_folder);
       PutText(record, kY2kMiscPathOffset, kPathCapacity, misc_folder);
       PutText(record, board.mult_path_offset, kPathCapacity, std::string(kSampleNodeFolder) + "\\");
       return record;
     }
     case Release::kR562: {
-      // Offset 0 holds the password-reminder question, as on every board of these releases.
-      std::string record(kSampleR562GeneralSize, '\0');
+      // RENEGADE.DAT of 1.30 to 1.35, the largest of these releases. Offset 0 holds the
+      // password-reminder question, as on every board of these releases.
+      std::string record(static_cast<size_t>(kR562GeneralSizes.back()), '\0');
       PutText(record, 0, 70, "What was your favorite pet's name?");
       PutText(record, board.data_path_offset, kPathCapacity, data_folder);
       PutText(record, kR562MiscPathOffset, kPathCapacity, misc_folder);
@@ -316,7 +317,7 @@ std::string SampleGeneralRecord(Release release) {
     case Release::kR1567:
       break;
   }
-  std::string record(kGeneralRecordSize, '\0');
+  std::string record(board.general_size, '\0');
   PutText(record, 0, 35, data_folder);
   return record;
 }
