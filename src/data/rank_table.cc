@@ -39,7 +39,7 @@ constexpr int kMessageColor = 13;
 // record stops (runtime error 100) after the whole records before it were read.
 int ReadRankFile(Files& files, const std::string& name, RankTable& table) {
   FileInfo info;
-  if (files.fs().Stat(files.HostPath(name), &info) == 0) {
+  if (files.StatName(name, &info) == 0) {
     int64_t whole = info.size / static_cast<int64_t>(RankRecord::kSize);
     if (whole > kMaxRanks) FailTooManyRanks(name, whole);
   }
