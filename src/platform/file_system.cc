@@ -15,6 +15,13 @@ namespace {
 
 int Errno() { return errno != 0 ? errno : EIO; }
 
+// Closes `*fd`, which no longer names the file: 0, or the errno of the failure.
+int CloseDescriptor(int* fd) {
+  const int closing = *fd;
+  *fd = -1;
+  return close(closing) == 0 ? 0 : Errno();
+}
+
 class RealReadableFile : public ReadableFile {
  public:
   explicit RealReadableFile(int fd) : fd_(fd) {}
@@ -42,11 +49,7 @@ class RealReadableFile : public ReadableFile {
     }
   }
 
-  int Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0 ? 0 : Errno();
-  }
+  int Close() override { return CloseDescriptor(&fd_); }
 
  private:
   int fd_;
@@ -112,11 +115,7 @@ class RealWritableFile : public WritableFile {
 #endif
   }
 
-  int Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0 ? 0 : Errno();
-  }
+  int Close() override { return CloseDescriptor(&fd_); }
 
  private:
   int fd_;

@@ -9,18 +9,24 @@ InPlaceFile::InPlaceFile(std::string name, std::unique_ptr<WritableFile> file)
 
 InPlaceFile::~InPlaceFile() = default;
 
-std::string InPlaceFile::ReadAt(int64_t offset, size_t size) {
-  std::string bytes(size, '\0');
+int ReadWrittenAt(WritableFile& file, int64_t offset, size_t size, std::string* bytes) {
+  bytes->assign(size, '\0');
   size_t got = 0;
   while (got < size) {
     int error = 0;
     int64_t n =
-        file_->ReadAt(bytes.data() + got, size - got, offset + static_cast<int64_t>(got), &error);
-    if (n < 0) FailRead(name_, error);
+        file.ReadAt(bytes->data() + got, size - got, offset + static_cast<int64_t>(got), &error);
+    if (n < 0) return error;
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  bytes.resize(got);
+  bytes->resize(got);
+  return 0;
+}
+
+std::string InPlaceFile::ReadAt(int64_t offset, size_t size) {
+  std::string bytes;
+  if (int error = ReadWrittenAt(*file_, offset, size, &bytes)) FailRead(name_, error);
   return bytes;
 }
 

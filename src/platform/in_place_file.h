@@ -12,6 +12,10 @@
 
 namespace quorax {
 
+// Reads up to `size` bytes at `offset` of a file open for writing into `*bytes` (fewer at the end
+// of the file): 0, or the errno of a read that failed.
+int ReadWrittenAt(WritableFile& file, int64_t offset, size_t size, std::string* bytes);
+
 class InPlaceFile {
  public:
   InPlaceFile(std::string name, std::unique_ptr<WritableFile> file);

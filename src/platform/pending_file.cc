@@ -7,6 +7,7 @@
 #include "platform/file_reader.h"
 #include "platform/files.h"
 #include "platform/host_paths.h"
+#include "platform/in_place_file.h"
 #include "platform/stop_signals.h"
 
 namespace quorax {
@@ -99,20 +100,11 @@ uint64_t PendingFile::checksum() {
 
 std::string PendingFile::ReadAt(int64_t offset, size_t size) {
   Flush();
-  std::string bytes(size, '\0');
-  size_t got = 0;
-  while (got < size) {
-    int error = 0;
-    int64_t n =
-        file_->ReadAt(bytes.data() + got, size - got, offset + static_cast<int64_t>(got), &error);
-    if (n < 0) {
-      Discard();
-      FailRead(name_, error);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  std::string bytes;
+  if (int error = ReadWrittenAt(*file_, offset, size, &bytes)) {
+    Discard();
+    FailRead(name_, error);
   }
-  bytes.resize(got);
   return bytes;
 }
 
@@ -126,19 +118,19 @@ void PendingFile::Sync() {
 void PendingFile::Finish() {
   if (finished_) return;
   Sync();
-  int error = file_->Close();
-  file_.reset();
-  std::string().swap(buffer_);  // nothing more is written: the buffer's memory goes
-  if (error != 0) Fail(error);
-  finished_ = true;
+  CloseTemp();
 }
 
 void PendingFile::CloseUnsynced() {
   if (finished_) return;
   Flush();
+  CloseTemp();
+}
+
+void PendingFile::CloseTemp() {
   int error = file_->Close();
   file_.reset();
-  std::string().swap(buffer_);
+  std::string().swap(buffer_);  // nothing more is written: the buffer's memory goes
   if (error != 0) Fail(error);
   finished_ = true;
 }

@@ -72,6 +72,8 @@ class PendingFile {
 
  private:
   void Flush();
+  // Closes the temporary file, flushed (and synced) already; nothing more is written to it.
+  void CloseTemp();
   // Writes bytes at the end of what reached the file, and has the disk start on the last
   // stretch of a large file, so that the final sync finds little left to write.
   void WriteOut(std::string_view bytes);
