@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 

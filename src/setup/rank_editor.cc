@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "data/endian.h"
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 

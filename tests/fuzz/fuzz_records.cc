@@ -13,7 +13,6 @@
 #include "data/award_record.h"
 #include "data/config_record.h"
 #include "data/edition.h"
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "data/rank_table.h"
 #include "data/real48.h"
@@ -30,6 +29,7 @@
 #include "ranking/top_list_insert.h"
 #include "ranking/track_record.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 namespace {
