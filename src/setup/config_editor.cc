@@ -8,6 +8,7 @@
 #include "setup/exclusions_editor.h"
 #include "setup/field_entries.h"
 #include "setup/output_editor.h"
+#include "setup/rank_table_load.h"
 
 namespace quorax {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/endian.h"
+#include "setup/rank_table_load.h"
 
 namespace quorax {
 
