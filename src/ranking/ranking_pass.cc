@@ -21,6 +21,7 @@
 #include "ranking/prizes.h"
 #include "ranking/rank_assignment.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_messages.h"
 #include "ranking/run_report.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
@@ -238,7 +239,9 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
                  TopListLength(state.config.top_user_count), state.config);
 
   // USERS.DAT is read once, here, and copied to USERS.RNK as the pass reads it.
+  ShowBackupMessages(ctx.console);
   UserFileBackup users_in(ctx);
+  ClearBackupMessages(screen);
   std::unique_ptr<PendingFile> track_copy;
   if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
   // The copy the pass reads: that of a dry run is its temporary file.

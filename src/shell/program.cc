@@ -19,6 +19,7 @@
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
 #include "ranking/run_journal.h"
+#include "ranking/run_messages.h"
 #include "ranking/run_report.h"
 #include "ranking/run_targets.h"
 #include "setup/setup_menu.h"
@@ -188,6 +189,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
+    ShowBoardRelease(ctx.screen(), ctx.state.board());
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
     // Nothing is written before these checks: a setting that would stop the run later stops it
     // here, before the backup copy.

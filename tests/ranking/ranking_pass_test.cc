@@ -261,6 +261,17 @@ TEST_F(RankingPassTest, SysopStringNumberNamingNoFieldWritesNoNameAndListsTheRan
   EXPECT_EQ(outcome.list[2].rank_text, "");
 }
 
+TEST_F(RankingPassTest, AMissingUserFileStopsWithTheBackupMessagesOnTheScreen) {
+  testing::WriteBytes(dir_.File("USERS.RNK"), "an older copy");
+  testing::ExpectRunError(
+      kErrorFileNotFound, [&] { Run("/M"); }, "USERS.DAT");
+  EXPECT_EQ(testing::ListDir(dir_.path()), std::vector<std::string>{"USERS.RNK"});
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "an older copy");
+  EXPECT_EQ(ScreenText(1, 18, 24), "Performing DOS operation");
+  EXPECT_EQ(ScreenText(1, 19, 33), "Backing up USERS.DAT to USERS.RNK");
+  EXPECT_EQ(console_.screen().At(33, 19).color, 15);
+}
+
 }  // namespace
 }  // namespace quorax
 
