@@ -11,11 +11,14 @@
 #include "data/config_record.h"
 #include "data/edition.h"
 #include "data/rank_table.h"
-#include "platform/console.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 
 namespace quorax {
+
+// Named, not included: the operations above data/ use the console and the clock; data/ itself
+// works with the records and their files only.
+class Clock;
+class Console;
 
 // Run modes.
 inline constexpr std::string_view kModeSetup = "/S";
@@ -65,8 +68,6 @@ struct Context {
   Files& files;
   const Clock& clock;
   const Edition& edition;
-
-  Screen& screen() { return console.screen(); }
 };
 
 }  // namespace quorax

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/run_error.h"
 #include "ranking/bulletin.h"
 
@@ -153,7 +155,7 @@ void WriteAsciiBulletin(Context& ctx, const TopList& list, int count, bool conte
   const std::string bytes =
       BuildAsciiBulletin(ctx, list, count, contest_restarted, ctx.clock.Today());
   const bool unchanged = HoldsTheSameList(ctx.files, name, bytes);
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine(unchanged ? "ASCII Bulletin Unchanged" : "Creating ASCII Bulletin");

@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/console.h"
+#include "platform/environment.h"
+
 namespace quorax {
 
 namespace {
@@ -166,7 +169,7 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
 
 void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
   const Date today = ctx.clock.Today();
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine("Creating ANSI Bulletin");

@@ -233,7 +233,7 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 
 RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   State& state = ctx.state;
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   const bool award_run = state.run_mode == kModeAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
                  TopListLength(state.config.top_user_count), state.config);
@@ -338,7 +338,7 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
       ctx.state = loaded;
       if (attempt == kRankingAttempts) throw UserFileKeptChanging();
     }
-    Screen& screen = ctx.screen();
+    Screen& screen = ctx.console.screen();
     screen.GotoXY(1, kNoticeRow);
     screen.SetColor(kNoticeColor);
     screen.Write("USERS.DAT changed meanwhile; starting over from a fresh copy (attempt " +

@@ -44,7 +44,7 @@ void ShowExclusions(Screen& screen, const ConfigRecord& config) {
 }  // namespace
 
 void ExclusionsEditor(Context& ctx, ConfigRecord& config) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   for (;;) {
     ShowExclusions(screen, config);
     char choice = ReadChoiceKey(ctx.console, 38, 9, "ABCX");

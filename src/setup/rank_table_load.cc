@@ -17,7 +17,7 @@ constexpr int kMessageColor = 13;
 }  // namespace
 
 void LoadRankTable(Context& ctx, ConfigRecord& config) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   std::string name = config.rank_file_name.str();

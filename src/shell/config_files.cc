@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/endian.h"
+#include "platform/console.h"
 #include "setup/rank_table_load.h"
 
 namespace quorax {
@@ -26,7 +27,7 @@ void CreateDefaultAwards(Context& ctx) {
 }
 
 void LoadConfigFiles(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   State& state = ctx.state;
 
   if (ctx.files.FileExists("QUORAX.CFG")) {

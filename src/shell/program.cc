@@ -79,7 +79,7 @@ bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, con
   int error = locks.Lock(folder);
   if (error == 0 || error == ENOENT || error == ENOTDIR) return true;
   if (error == EWOULDBLOCK) {
-    ShowNotice(ctx.screen(), kBusyColor, busy);
+    ShowNotice(ctx.console.screen(), kBusyColor, busy);
     ctx.console.ReportError(folder == "." ? std::string(busy)
                                           : std::string(busy) + " (folder " + folder + ")");
     return false;
@@ -119,10 +119,10 @@ bool ResolveInterruptedCommit(Context& ctx, FolderLocks& locks) {
     case InterruptedCommit::kNone:
       break;
     case InterruptedCommit::kCompleted:
-      ShowNotice(ctx.screen(), kCompletedColor, kCompletedMessage);
+      ShowNotice(ctx.console.screen(), kCompletedColor, kCompletedMessage);
       break;
     case InterruptedCommit::kWithdrawn:
-      ShowNotice(ctx.screen(), kCompletedColor, kWithdrawnMessage);
+      ShowNotice(ctx.console.screen(), kCompletedColor, kWithdrawnMessage);
       break;
   }
   return true;
@@ -143,7 +143,7 @@ bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
 bool FindsInterruptedCommit(Context& ctx) {
   FileInfo info;
   if (ctx.files.fs().Stat(ctx.files.HostPath(kJournalName), &info) != 0) return false;
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(1, kNoticeRow);
   screen.SetColor(kBusyColor);
   screen.WriteLine(kInterruptedFirstRow);
@@ -155,7 +155,7 @@ bool FindsInterruptedCommit(Context& ctx) {
 }  // namespace
 
 void ShowBanner(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.ClearWindow();
   screen.GotoXY(15, 1);
   screen.SetColor(9);
@@ -166,7 +166,7 @@ void ShowBanner(Context& ctx) {
 }
 
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   std::string& mode = ctx.state.run_mode;
   screen.GotoXY(22, 5);
   screen.SetColor(12);
@@ -189,7 +189,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
   const std::string& mode = ctx.state.run_mode;
   if (mode == kModeMaintenance || mode == kModeAward) {
     ReadDataPath(ctx);
-    ShowBoardRelease(ctx.screen(), ctx.state.board());
+    ShowBoardRelease(ctx.console.screen(), ctx.state.board());
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
     // Nothing is written before these checks: a setting that would stop the run later stops it
     // here, before the backup copy.
@@ -200,7 +200,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin.
       RunRankingPass(ctx, report);
     } catch (const UserFileKeptChanging&) {
-      Screen& screen = ctx.screen();
+      Screen& screen = ctx.console.screen();
       screen.GotoXY(1, kGaveUpRow);
       screen.SetColor(kBusyColor);
       screen.Write(kKeptChangingFirstRow);
@@ -222,7 +222,7 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   // An invalid parameter stops here, touching nothing.
   if (ctx.state.run_mode == kModeStop) return 0;
   const bool dry_run = ctx.state.options.dry_run && ctx.state.run_mode != kModeSetup;
-  if (dry_run) ShowDryRunNotice(ctx.screen());
+  if (dry_run) ShowDryRunNotice(ctx.console.screen());
   // What a stop signal says of a ranking run from here on, until its commit.
   if (ctx.state.run_mode != kModeSetup) SetCommitStage(CommitStage::kNotCommitted);
   FolderLocks locks(ctx.files.fs());  // held until the job is done

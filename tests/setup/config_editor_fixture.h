@@ -11,6 +11,8 @@
 
 #include "data/endian.h"
 #include "data/state.h"
+#include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/endian.h"
+#include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "shell/program.h"
 #include "support/test_support.h"
