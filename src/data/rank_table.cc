@@ -43,7 +43,7 @@ int ReadRankFile(Files& files, const std::string& name, RankTable& table) {
   while (reader->Next(record.data())) {
     // The file may have grown since its size was taken; the table still ends at slot 100.
     if (k > kMaxRanks) FailTooManyRanks(name, k);
-    table[k] = RankRecord::Decode(record.data());
+    table[k] = RankRecord::Decode(record);
     ++k;
   }
   reader->Close();
@@ -59,7 +59,8 @@ RankRecord RankRecord::Default() {
   return rank;
 }
 
-RankRecord RankRecord::Decode(const uint8_t* bytes) {
+RankRecord RankRecord::Decode(std::span<const uint8_t, kSize> record) {
+  const uint8_t* bytes = record.data();
   RankRecord rank;
   rank.name.DecodeFrom(bytes + kNameOffset);
   rank.points_needed = LoadI16(bytes + kPointsNeededOffset);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "data/flag_sets.h"
@@ -26,7 +27,7 @@ struct RankRecord {
 
   // "Basic Access", 1 point, SL 50, DSL 50, no flags.
   static RankRecord Default();
-  static RankRecord Decode(const uint8_t* bytes);  // kSize bytes
+  static RankRecord Decode(std::span<const uint8_t, kSize> record);
   std::array<uint8_t, kSize> Encode() const;
 
   friend bool operator==(const RankRecord&, const RankRecord&) = default;

@@ -62,7 +62,7 @@ std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track
   bool copied_any = false;
   while (in->Next(bytes.data())) copied_any = true;
   in->Close();
-  if (copied_any) track = TrackRecord::Decode(bytes.data());
+  if (copied_any) track = TrackRecord::Decode(bytes);
   if (ctx.state.options.dry_run) {
     out->CloseUnsynced();  // the pass reads it by its name; it is never put in place
     return out;
@@ -86,7 +86,7 @@ void ReadNextTrack(std::unique_ptr<RecordReader>& backup, TrackRecord& track) {
   if (!backup) return;
   std::array<uint8_t, TrackRecord::kSize> bytes;
   if (backup->Next(bytes.data())) {
-    track = TrackRecord::Decode(bytes.data());
+    track = TrackRecord::Decode(bytes);
   } else {
     backup->Close();
     backup.reset();

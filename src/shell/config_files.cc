@@ -35,7 +35,7 @@ void LoadConfigFiles(Context& ctx) {
     screen.WriteLine("Reading configuration Files");
     std::string bytes =
         ctx.files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
-    state.config = ConfigRecord::Decode(ByteData(bytes));
+    state.config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
     LoadRankTable(ctx, state.config);
   } else if (state.run_mode == kModeMaintenance) {
     screen.GotoXY(25, 10);
@@ -56,7 +56,7 @@ void LoadConfigFiles(Context& ctx) {
     screen.WriteLine("Reading Awards Configuration File");
     std::string bytes =
         ctx.files.ReadRecord("QUORAX.AWD", AwardRecord::kSize, FileSystem::Access::kReadWrite);
-    state.award = AwardRecord::Decode(ByteData(bytes));
+    state.award = AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
   } else if (state.run_mode == kModeAward) {
     screen.GotoXY(25, 10);
     screen.SetColor(14);

@@ -41,7 +41,7 @@ TEST(RankRecordTest, FieldsDecodeFromTheirOffsetsAndRoundTrip) {
   std::array<uint8_t, RankRecord::kSize> raw;
   for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(image[i]);
 
-  RankRecord rank = RankRecord::Decode(raw.data());
+  RankRecord rank = RankRecord::Decode(raw);
   EXPECT_EQ(rank.name.str(), "Elite");
   EXPECT_EQ(rank.points_needed, -3);
   EXPECT_EQ(rank.sl, 100);

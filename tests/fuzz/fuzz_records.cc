@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,17 +42,29 @@ constexpr size_t kTrackAt = kRankAt + RankRecord::kSize;
 constexpr size_t kUserAt = kTrackAt + TrackRecord::kSize;
 constexpr size_t kRecordsSize = kUserAt + UserRecord::kSize;
 
+using RecordBytes = std::span<const uint8_t, kRecordsSize>;
+
+// The bytes of the record `Record` that starts at `at` in the fuzzed records.
+template <typename Record, size_t at>
+std::span<const uint8_t, Record::kSize> BytesOf(RecordBytes records) {
+  return records.subspan<at, Record::kSize>();
+}
+
 template <size_t N>
-bool SameBytes(const std::array<uint8_t, N>& encoded, const uint8_t* bytes) {
-  return std::equal(encoded.begin(), encoded.end(), bytes);
+bool SameBytes(const std::array<uint8_t, N>& encoded, std::span<const uint8_t, N> bytes) {
+  return std::equal(encoded.begin(), encoded.end(), bytes.begin());
 }
 
 // Every record decoded and encoded again gives back its bytes, whatever they are.
-void CheckRoundTrips(const uint8_t* records) {
-  FUZZ_CHECK(SameBytes(ConfigRecord::Decode(records + kConfigAt).Encode(), records + kConfigAt));
-  FUZZ_CHECK(SameBytes(AwardRecord::Decode(records + kAwardAt).Encode(), records + kAwardAt));
-  FUZZ_CHECK(SameBytes(RankRecord::Decode(records + kRankAt).Encode(), records + kRankAt));
-  FUZZ_CHECK(SameBytes(TrackRecord::Decode(records + kTrackAt).Encode(), records + kTrackAt));
+void CheckRoundTrips(RecordBytes records) {
+  const auto config = BytesOf<ConfigRecord, kConfigAt>(records);
+  const auto award = BytesOf<AwardRecord, kAwardAt>(records);
+  const auto rank = BytesOf<RankRecord, kRankAt>(records);
+  const auto track = BytesOf<TrackRecord, kTrackAt>(records);
+  FUZZ_CHECK(SameBytes(ConfigRecord::Decode(config).Encode(), config));
+  FUZZ_CHECK(SameBytes(AwardRecord::Decode(award).Encode(), award));
+  FUZZ_CHECK(SameBytes(RankRecord::Decode(rank).Encode(), rank));
+  FUZZ_CHECK(SameBytes(TrackRecord::Decode(track).Encode(), track));
 }
 
 // A Real48 is an exact double of the Real48 range, and encodes back to itself.
@@ -245,11 +258,11 @@ int FuzzRecords(const uint8_t* data, size_t size) {
   const std::string_view text =
       size > kRecordsSize ? CharView(data + kRecordsSize, size - kRecordsSize) : "";
 
-  CheckRoundTrips(records.data());
-  const ConfigRecord config = ConfigRecord::Decode(records.data() + kConfigAt);
-  const AwardRecord award = AwardRecord::Decode(records.data() + kAwardAt);
-  const RankRecord rank = RankRecord::Decode(records.data() + kRankAt);
-  const TrackRecord track = TrackRecord::Decode(records.data() + kTrackAt);
+  CheckRoundTrips(records);
+  const ConfigRecord config = ConfigRecord::Decode(BytesOf<ConfigRecord, kConfigAt>(records));
+  const AwardRecord award = AwardRecord::Decode(BytesOf<AwardRecord, kAwardAt>(records));
+  const RankRecord rank = RankRecord::Decode(BytesOf<RankRecord, kRankAt>(records));
+  const TrackRecord track = TrackRecord::Decode(BytesOf<TrackRecord, kTrackAt>(records));
   const UserRecord user(records.data() + kUserAt);
 
   for (const Real48* real :

@@ -177,7 +177,7 @@ class TestBoard : public testing::BoardTest {
     EXPECT_EQ(bytes.size() % TrackRecord::kSize, 0u);
     std::vector<TrackRecord> tracks;
     for (size_t at = 0; at + TrackRecord::kSize <= bytes.size(); at += TrackRecord::kSize) {
-      tracks.push_back(TrackRecord::Decode(ByteData(bytes) + at));
+      tracks.push_back(TrackRecord::Decode(RecordView<TrackRecord::kSize>(bytes, at)));
     }
     return tracks;
   }

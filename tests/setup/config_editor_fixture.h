@@ -107,7 +107,7 @@ class SetupEditorTest : public ::testing::Test {
     std::string bytes = ReadBytes(dir_.File("QUORAX.CFG"));
     EXPECT_EQ(bytes.size(), ConfigRecord::kSize);
     bytes.resize(ConfigRecord::kSize);
-    return ConfigRecord::Decode(ByteData(bytes));
+    return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
   }
   static std::string Bytes(const ConfigRecord& config) {
     auto bytes = config.Encode();

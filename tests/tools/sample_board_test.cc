@@ -69,7 +69,7 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
 
   std::string config_bytes = ReadBytes(board + "/QUORAX.CFG");
   ASSERT_EQ(config_bytes.size(), ConfigRecord::kSize);
-  ConfigRecord config = ConfigRecord::Decode(ByteData(config_bytes));
+  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(config_bytes));
   ConfigRecord expected = ConfigRecord::Defaults();
   expected.renegade_path.Set("");
   expected.bulletin_name.Set("MISC\\QUORAXS.ANS");
@@ -86,7 +86,7 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
   ASSERT_EQ(rank_bytes.size(), 8 * RankRecord::kSize);
   int previous = 32768;
   for (size_t at = 0; at < rank_bytes.size(); at += RankRecord::kSize) {
-    RankRecord rank = RankRecord::Decode(ByteData(rank_bytes) + at);
+    RankRecord rank = RankRecord::Decode(RecordView<RankRecord::kSize>(rank_bytes, at));
     EXPECT_FALSE(rank.name.str().empty());
     EXPECT_LT(rank.points_needed, previous) << "ranks must come highest points first";
     EXPECT_GT(rank.points_needed, 0);
