@@ -11,6 +11,7 @@
 #include "data/config_record.h"
 #include "data/edition.h"
 #include "data/rank_table.h"
+#include "data/run_mode.h"
 #include "platform/files.h"
 
 namespace quorax {
@@ -19,12 +20,6 @@ namespace quorax {
 // works with the records and their files only.
 class Clock;
 class Console;
-
-// Run modes.
-inline constexpr std::string_view kModeSetup = "/S";
-inline constexpr std::string_view kModeMaintenance = "/M";
-inline constexpr std::string_view kModeAward = "/A";
-inline constexpr std::string_view kModeStop = "E";
 
 // What --report asks for: nothing, the table of the users whose record changes beyond their
 // points, the same with those changed only in their points, or one JSON document.
@@ -43,7 +38,7 @@ struct RunOptions {
 
 // Created zeroed at start; loaded once.
 struct State {
-  std::string run_mode;
+  RunMode run_mode = RunMode::kSetup;
   RunOptions options;
   ConfigRecord config;
   AwardRecord award;

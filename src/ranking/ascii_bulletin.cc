@@ -142,7 +142,7 @@ std::string BuildAsciiBulletin(const Context& ctx, const TopList& list, int coun
   line(std::string(kSubtitleIndent, ' ') + BulletinSubtitle(ctx, contest_restarted, today));
   line("");
   line(FrameLine());
-  line(Heads(ctx.state.run_mode == kModeAward));
+  line(Heads(ctx.state.run_mode == RunMode::kAward));
   line(FrameLine());
   for (int i = 1; i <= count; ++i) line(EntryLine(list[i], i));
   line(FrameLine());

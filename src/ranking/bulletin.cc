@@ -122,7 +122,7 @@ BulletinColors BuildBulletinColors(const ConfigRecord& config) {
 }
 
 std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const Date& today) {
-  if (ctx.state.run_mode == kModeAward) {
+  if (ctx.state.run_mode == RunMode::kAward) {
     return "Userbase Rankings for the past " +
            std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
   }
@@ -132,7 +132,7 @@ std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const D
 
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,
                               bool contest_restarted, const Date& today) {
-  const bool award_variant = ctx.state.run_mode == kModeAward;
+  const bool award_variant = ctx.state.run_mode == RunMode::kAward;
   const BulletinColors colors = BuildBulletinColors(ctx.state.config);
   const std::string border = Sgr(colors.border_sgr);
   count = std::clamp(count, 0, kTopListSize);

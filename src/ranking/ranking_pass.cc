@@ -234,7 +234,7 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   State& state = ctx.state;
   Screen& screen = ctx.console.screen();
-  const bool award_run = state.run_mode == kModeAward;
+  const bool award_run = state.run_mode == RunMode::kAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
                  TopListLength(state.config.top_user_count), state.config);
 

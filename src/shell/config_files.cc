@@ -37,11 +37,11 @@ void LoadConfigFiles(Context& ctx) {
         ctx.files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
     state.config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
     LoadRankTable(ctx, state.config);
-  } else if (state.run_mode == kModeMaintenance) {
+  } else if (state.run_mode == RunMode::kMaintenance) {
     screen.GotoXY(25, 10);
     screen.SetColor(14);
     screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    state.run_mode = kModeStop;
+    state.run_mode = RunMode::kStop;
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);
@@ -57,11 +57,11 @@ void LoadConfigFiles(Context& ctx) {
     std::string bytes =
         ctx.files.ReadRecord("QUORAX.AWD", AwardRecord::kSize, FileSystem::Access::kReadWrite);
     state.award = AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
-  } else if (state.run_mode == kModeAward) {
+  } else if (state.run_mode == RunMode::kAward) {
     screen.GotoXY(25, 10);
     screen.SetColor(14);
     screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    state.run_mode = kModeStop;
+    state.run_mode = RunMode::kStop;
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);

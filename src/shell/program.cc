@@ -167,27 +167,27 @@ void ShowBanner(Context& ctx) {
 
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   Screen& screen = ctx.console.screen();
-  std::string& mode = ctx.state.run_mode;
+  RunMode& mode = ctx.state.run_mode;
   screen.GotoXY(22, 5);
   screen.SetColor(12);
   if (args.empty()) {
-    mode = kModeSetup;
+    mode = RunMode::kSetup;
     screen.WriteLine("Setup and Editing Mode Selected.");
   } else if (args[0] == "/M" || args[0] == "/m") {
-    mode = kModeMaintenance;
+    mode = RunMode::kMaintenance;
     screen.WriteLine("User Maintenance Mode Activated!!");
   } else if (args[0] == "/A" || args[0] == "/a") {
-    mode = kModeAward;
+    mode = RunMode::kAward;
     screen.WriteLine("User Award/Competition Mode Activated!!");
   } else {
-    mode = kModeStop;
+    mode = RunMode::kStop;
     screen.WriteLine("Invalid Command Line Parameter Specified");
   }
 }
 
 int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
-  const std::string& mode = ctx.state.run_mode;
-  if (mode == kModeMaintenance || mode == kModeAward) {
+  const RunMode mode = ctx.state.run_mode;
+  if (mode == RunMode::kMaintenance || mode == RunMode::kAward) {
     ReadDataPath(ctx);
     ShowBoardRelease(ctx.console.screen(), ctx.state.board());
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
@@ -212,7 +212,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
     }
   }
   // The ranking run may have changed the mode, but never to setup: one start does one job.
-  if (ctx.state.run_mode == kModeSetup) SetupMainMenu(ctx);
+  if (ctx.state.run_mode == RunMode::kSetup) SetupMainMenu(ctx);
   return 0;
 }
 
@@ -220,11 +220,11 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   ShowBanner(ctx);
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
-  if (ctx.state.run_mode == kModeStop) return 0;
-  const bool dry_run = ctx.state.options.dry_run && ctx.state.run_mode != kModeSetup;
+  if (ctx.state.run_mode == RunMode::kStop) return 0;
+  const bool dry_run = ctx.state.options.dry_run && ctx.state.run_mode != RunMode::kSetup;
   if (dry_run) ShowDryRunNotice(ctx.console.screen());
   // What a stop signal says of a ranking run from here on, until its commit.
-  if (ctx.state.run_mode != kModeSetup) SetCommitStage(CommitStage::kNotCommitted);
+  if (ctx.state.run_mode != RunMode::kSetup) SetCommitStage(CommitStage::kNotCommitted);
   FolderLocks locks(ctx.files.fs());  // held until the job is done
   if (!LockFolder(ctx, locks, ".", kBusyMessage)) return kExitFolderBusy;
   if (dry_run) {

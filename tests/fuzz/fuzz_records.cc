@@ -221,16 +221,16 @@ void CheckRankingSteps(const ConfigRecord& config, const AwardRecord& award, con
   }
 
   AwardRecord counted = award;
-  std::string run_mode(kModeAward);
+  RunMode run_mode = RunMode::kAward;
   CountDownDays(counted, run_mode);
-  FUZZ_CHECK(run_mode == kModeAward || run_mode == kModeMaintenance);
+  FUZZ_CHECK(run_mode == RunMode::kAward || run_mode == RunMode::kMaintenance);
   if (award.contest_days == 0) FUZZ_CHECK(counted.days_left == 127);
 
   // The bulletin: no byte of user data reaches a caller's terminal as a control byte.
   State state;
   state.config = config;
   state.award = counted;
-  state.run_mode = std::string(kModeAward);
+  state.run_mode = RunMode::kAward;
   ScriptedConsole console;
   RealFileSystem fs;
   MapEnvironment env;

@@ -59,7 +59,7 @@ class SetupEditorTest : public ::testing::Test {
  protected:
   SetupEditorTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
     state_.config = ConfigRecord::Defaults();
-    state_.run_mode = "/S";
+    state_.run_mode = RunMode::kSetup;
     console_.screen().SetWindow(1, 10, 80, 25);
   }
 

@@ -435,7 +435,7 @@ TEST_F(BadFilesTest, FoldersInPlaceOfFiles) {
     EXPECT_EQ(outcome.code, c.code) << what << ": " << outcome.detail;
     EXPECT_EQ(Row(10).substr(24, 29) == "CONFIGURATION FILE NOT FOUND.", c.soft_stop) << what;
     if (c.soft_stop) {
-      EXPECT_EQ(state_.run_mode, "E") << what;
+      EXPECT_EQ(state_.run_mode, RunMode::kStop) << what;
       EXPECT_EQ(Differing(DataFiles(), before), "") << what;
     }
     if (outcome.code != 0) {

@@ -325,7 +325,7 @@ TEST(SampleBoardTest, RankingRunsWorkOnTheBoardAsItIs) {
     State state;
     Context ctx{state, console, files, clock, CreditsEdition()};
     RunProgram(ctx, {mode});
-    EXPECT_EQ(state.run_mode, mode);
+    EXPECT_EQ(RunModeText(state.run_mode), mode);
     std::string bulletin = ReadBytes("MISC/QUORAXS.ANS");
     EXPECT_NE(bulletin.find("Userbase Rankings"), std::string::npos) << mode;
     EXPECT_EQ(ReadBytes("DATA/USERS.RNK").size(), users_before.size());
