@@ -164,29 +164,62 @@ void CheckUserFileSize(Context& ctx) {
          std::string(ctx.state.board().description) + "); nothing was changed");
 }
 
-std::unique_ptr<PendingFile> BackupUserFile(Context& ctx) {
+UserFileBackup::UserFileBackup(Context& ctx)
+    : ctx_(ctx), backup_name_(ctx.state.data_path + "USERS.RNK") {
   Screen& screen = ctx.screen();
   screen.GotoXY(1, kFirstMessageRow);
   screen.SetColor(kBackupColor);
   screen.Write("Performing DOS operation");
   screen.GotoXY(1, kSecondMessageRow);
   screen.Write("Backing up USERS.DAT to USERS.RNK");
+  ctx.console.Present();  // a terminal shows the messages before they are cleared
 
-  // The ranking pass rebuilds USERS.DAT from this copy, so it must be the same bytes: a missing
-  // USERS.DAT or a copy that is not whole stops the run here, before USERS.DAT is touched. The
-  // copy is synced by the commit, before USERS.DAT is replaced.
-  const std::string& data_path = ctx.state.data_path;
-  ctx.console.Present();  // the copy of a large user file takes a while
-  std::unique_ptr<PendingFile> kept;
-  ctx.state.user_file_copy =
-      ctx.files.CopyChecked(data_path + "USERS.DAT", data_path + "USERS.RNK", Durability::kDeferred,
-                            ctx.state.options.dry_run ? &kept : nullptr);
+  // The pass rebuilds USERS.DAT from the bytes it reads here, and USERS.RNK gets the same bytes:
+  // a missing USERS.DAT, or a USERS.DAT written while it is read, stops before USERS.DAT is
+  // touched. The copy is synced by the commit, before USERS.DAT is replaced.
+  const std::string name = ctx.state.data_path + "USERS.DAT";
+  source_ = ctx.files.WatchCopySource(name);
+  reader_ = ctx.files.OpenRecords(name, ctx.state.users().record_size, FileSystem::Access::kRead);
+  copy_ = ctx.files.CreatePending(backup_name_, name);
+  // The copy's checksum tells only where the times cannot.
+  if (!source_.identity.by_content) copy_->ForgoChecksum();
+  reader_->CopyTo(copy_.get());
 
   for (int row = kFirstMessageRow; row <= kLastClearedRow; ++row) {
     screen.GotoXY(1, row);
     screen.ClearToEndOfLine();
   }
-  return kept;
+}
+
+bool UserFileBackup::Next(uint8_t* record) {
+  try {
+    return reader_->Next(record);
+  } catch (const RunError&) {
+    // A record cut short by a write of the board, or a file put in USERS.DAT's place, is no fault
+    // of the disk: the run starts over.
+    if (SourceChanged()) {
+      throw FileChanged(kErrorDiskWrite, ctx_.files.DisplayName(source_.name) +
+                                             " changed while it was read; " + backup_name_ +
+                                             " was left as it was");
+    }
+    throw;
+  }
+}
+
+bool UserFileBackup::SourceChanged() {
+  // By its times alone: the checksum of what was read is not complete yet.
+  FileIdentity by_times = source_.identity;
+  by_times.by_content = false;
+  return !ctx_.files.IsUnchanged(source_.host, by_times);
+}
+
+std::unique_ptr<PendingFile> UserFileBackup::Finish() {
+  reader_->Close();
+  reader_.reset();
+  ctx_.state.user_file_copy = ctx_.files.CheckCopy(source_, *copy_, backup_name_);
+  if (ctx_.state.options.dry_run) return std::move(copy_);
+  copy_->Commit(Durability::kDeferred);
+  return nullptr;
 }
 
 }  // namespace quorax

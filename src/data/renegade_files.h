@@ -3,7 +3,12 @@
 #ifndef QUORAX_DATA_RENEGADE_FILES_H_
 #define QUORAX_DATA_RENEGADE_FILES_H_
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "data/state.h"
+#include "platform/files.h"
 
 namespace quorax {
 
@@ -16,12 +21,39 @@ void ReadDataPath(Context& ctx);
 // Stops with runtime error 100 when the data folder's USERS.DAT is not a whole number of the
 // release's user records, at least one, before anything is touched.
 void CheckUserFileSize(Context& ctx);
-// Copies the data folder's USERS.DAT to USERS.RNK, checked to be whole, and keeps the identity of
-// the USERS.DAT copied in the state. FileChanged when USERS.DAT was written during the copy.
-// USERS.RNK is put in place unsynced: the commit of the run syncs it (Files::SyncDeferredFiles).
-// A dry run leaves USERS.RNK as it is: its copy is a temporary file, handed back for the pass to
-// read (a real run returns nullptr).
-std::unique_ptr<PendingFile> BackupUserFile(Context& ctx);
+// The data folder's USERS.DAT, read once by the ranking pass record by record and copied to
+// USERS.RNK on the way: every block read goes to the new USERS.RNK before the pass takes its
+// records. Created before the pass reads anything, it shows the backup's messages, takes the
+// identity of USERS.DAT, opens it and starts USERS.RNK, then clears the messages: a USERS.DAT
+// that is missing or a USERS.RNK that may not be written stops here, with the messages on the
+// screen and nothing written. A stop before Finish leaves USERS.RNK as it was.
+class UserFileBackup {
+ public:
+  explicit UserFileBackup(Context& ctx);
+  UserFileBackup(const UserFileBackup&) = delete;
+  UserFileBackup& operator=(const UserFileBackup&) = delete;
+
+  // Reads the next user record into `record`; false after the last. When a read fails or the
+  // file ends inside a record because the board wrote USERS.DAT meanwhile, FileChanged.
+  bool Next(uint8_t* record);
+  // After the last record: checks that the copy is whole, all of USERS.DAT read and USERS.DAT
+  // still the file it was before the first read (FileChanged otherwise, USERS.RNK left as it
+  // was), keeps that identity in the state for the commit, and puts USERS.RNK in place unsynced:
+  // the commit of the run syncs it (Files::SyncDeferredFiles) before USERS.DAT is replaced. A dry
+  // run leaves USERS.RNK as it is and hands its copy back, a temporary file, to be removed with
+  // the run's others (a real run returns nullptr).
+  std::unique_ptr<PendingFile> Finish();
+
+ private:
+  // Whether USERS.DAT is no longer the file it was before the first read.
+  bool SourceChanged();
+
+  Context& ctx_;
+  std::string backup_name_;
+  Files::CopySource source_;
+  std::unique_ptr<RecordReader> reader_;
+  std::unique_ptr<PendingFile> copy_;
+};
 
 }  // namespace quorax
 

@@ -453,6 +453,7 @@ bool RecordReader::Fill() {
       at_end_ = true;
       break;
     }
+    if (copy_) copy_->WriteBlock(std::string_view(buffer_.data() + end_, static_cast<size_t>(n)));
     end_ += static_cast<size_t>(n);
   }
   return end_ - begin_ >= record_size_;
@@ -582,54 +583,57 @@ bool SameFileAndTimes(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace
 
-FileIdentity Files::CopyChecked(std::string_view from, std::string_view to, Durability durability,
-                                std::unique_ptr<PendingFile>* kept) {
+Files::CopySource Files::WatchCopySource(std::string_view from) {
   // The source as it stands before the first byte is read; the same after the copy means that no
   // write came between (nor a file put in its place).
-  const std::string from_host = HostPath(from);
+  CopySource source{std::string(from), HostPath(from), {}};
   FileInfo before;
-  if (int error = from_host.empty() ? ENOENT : fs_.Stat(from_host, &before)) {
-    FailOpen(from, from_host, error);
+  if (int error = source.host.empty() ? ENOENT : fs_.Stat(source.host, &before)) {
+    FailOpen(from, source.host, error);
   }
-  FileIdentity identity = IdentityOf(before);
+  source.identity = IdentityOf(before);
+  return source;
+}
+
+FileIdentity Files::CheckCopy(const CopySource& source, PendingFile& copy, std::string_view to) {
+  FileIdentity identity = source.identity;
+  FileInfo after;
+  bool changed = fs_.Stat(source.host, &after) != 0 ||
+                 !SameFileAndTimes(identity, IdentityOf(after)) || copy.size() != identity.size;
+  // Where the times cannot show a write, the content tells.
+  if (!changed && identity.by_content) {
+    identity.checksum = copy.checksum();
+    changed = FileChecksum(*this, source.host, identity.checksum_form) != identity.checksum;
+  }
+  if (changed) {
+    std::string target = copy.name();
+    copy.Discard();
+    throw FileChanged(kErrorDiskWrite, Describe(source.name, source.host) +
+                                           " changed while it was copied to " + target + "; " +
+                                           std::string(to) + " was left as it was");
+  }
+  return identity;
+}
+
+FileIdentity Files::CopyChecked(std::string_view from, std::string_view to, Durability durability) {
+  const CopySource source = WatchCopySource(from);
   std::string opened_host;
   std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
   std::unique_ptr<PendingFile> out = CreatePending(to, from);
   // The copy's checksum tells only where the times cannot.
-  if (!identity.by_content) out->ForgoChecksum();
+  if (!source.identity.by_content) out->ForgoChecksum();
   auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  int64_t copied = 0;
   for (;;) {
     int error = 0;
     int64_t n = in->Read(block.get(), kBlockSize, &error);
-    if (n < 0) FailRead(Describe(from, from_host), error);
+    if (n < 0) FailRead(Describe(from, source.host), error);
     if (n == 0) break;
     out->Write(std::string_view(block.get(), static_cast<size_t>(n)));
-    copied += n;
   }
-  if (int error = in->Close()) FailRead(Describe(from, from_host), error);
+  if (int error = in->Close()) FailRead(Describe(from, source.host), error);
   in.reset();
 
-  FileInfo after;
-  bool changed = fs_.Stat(from_host, &after) != 0 ||
-                 !SameFileAndTimes(identity, IdentityOf(after)) || copied != identity.size;
-  // Where the times cannot show a write, the content tells.
-  if (!changed && identity.by_content) {
-    identity.checksum = out->checksum();
-    changed = FileChecksum(*this, from_host, identity.checksum_form) != identity.checksum;
-  }
-  if (changed) {
-    std::string target = out->name();
-    out->Discard();
-    throw FileChanged(kErrorDiskWrite, Describe(from, from_host) +
-                                           " changed while it was copied to " + target + "; " +
-                                           std::string(to) + " was left as it was");
-  }
-  if (kept) {
-    out->CloseUnsynced();
-    *kept = std::move(out);
-    return identity;
-  }
+  const FileIdentity identity = CheckCopy(source, *out, to);
   out->Commit(durability);
   return identity;
 }
@@ -702,7 +706,6 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Write(std::string_view bytes) {
-  if (keep_checksum_) checksum_.Add(bytes);
   if (buffer_.size() + bytes.size() > kBlockSize) Flush();
   if (bytes.size() >= kBlockSize) {
     WriteOut(bytes);
@@ -714,7 +717,17 @@ void PendingFile::Write(std::string_view bytes) {
   synced_ = false;
 }
 
+void PendingFile::WriteBlock(std::string_view bytes) {
+  Flush();
+  WriteOut(bytes);
+  written_ += static_cast<int64_t>(bytes.size());
+  synced_ = false;
+}
+
 void PendingFile::WriteOut(std::string_view bytes) {
+  // The checksum takes what reaches the file, in blocks: records of a few bytes each would cost
+  // it more than their words.
+  if (keep_checksum_) checksum_.Add(bytes);
   if (int error = file_->Write(bytes.data(), bytes.size())) FailWrite(error);
   flushed_ += static_cast<int64_t>(bytes.size());
   if (flushed_ - write_back_from_ >= kWriteBackStretch) {
@@ -749,10 +762,8 @@ void PendingFile::WriteAt(std::string_view bytes, int64_t offset) {
 }
 
 uint64_t PendingFile::checksum() {
-  if (checksum_stale_ || !keep_checksum_) {
-    Flush();
-    return FileChecksum(files_, temp_);
-  }
+  Flush();
+  if (checksum_stale_ || !keep_checksum_) return FileChecksum(files_, temp_);
   return checksum_.Value();
 }
 

@@ -46,6 +46,8 @@ class FileChanged : public RunError {
   using RunError::RunError;
 };
 
+class PendingFile;
+
 // Reads a file of fixed-size records in order, in large blocks.
 class RecordReader {
  public:
@@ -56,6 +58,9 @@ class RecordReader {
   // A file that ends inside a record, or a read that fails, stops with runtime error 100.
   bool Next(uint8_t* record);
   void Close();
+  // Has every block read from now on appended to `copy` as well, as it is read: the file is
+  // copied on the way, without a read of its own.
+  void CopyTo(PendingFile* copy) { copy_ = copy; }
 
  private:
   bool Fill();
@@ -63,6 +68,7 @@ class RecordReader {
   std::string name_;
   std::unique_ptr<ReadableFile> file_;
   size_t record_size_;
+  PendingFile* copy_ = nullptr;
   std::string buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
@@ -82,6 +88,8 @@ class PendingFile {
 
   // Appends bytes (buffered). A failed write stops with runtime error 101.
   void Write(std::string_view bytes);
+  // Appends a large block as it is, without copying it into the buffer first.
+  void WriteBlock(std::string_view bytes);
   // Writes bytes at `offset` of the file written so far (earlier Writes included); the checksum
   // follows, from the few words written over.
   void WriteAt(std::string_view bytes, int64_t offset);
@@ -192,11 +200,22 @@ class Files {
   // and times after the copy as before, and as many bytes were read as it holds (FileChanged
   // otherwise). Where the times cannot show a write, `from` is read once more for its checksum.
   // On failure `to` stays as it was. Returns the identity of `from` whose bytes the copy holds,
-  // with their checksum where the times cannot be trusted. With `kept`, the checked copy is not
-  // put in place but handed over there, closed unsynced, for reading before it is removed.
+  // with their checksum where the times cannot be trusted.
   FileIdentity CopyChecked(std::string_view from, std::string_view to,
-                           Durability durability = Durability::kNow,
-                           std::unique_ptr<PendingFile>* kept = nullptr);
+                           Durability durability = Durability::kNow);
+  // The two ends of the check of CopyChecked, for a copy made on the way by a reader of its own
+  // (RecordReader::CopyTo). WatchCopySource takes the identity of `from` before its first byte is
+  // read (a file that is not there stops with the runtime error of its open); CheckCopy, once
+  // everything read went into `copy` (the new `to`), checks that `copy` holds the whole of the
+  // source as it still stands, as CopyChecked does, and returns its identity. A copy that is not
+  // whole is removed, and FileChanged is thrown.
+  struct CopySource {
+    std::string name;  // as given
+    std::string host;
+    FileIdentity identity;
+  };
+  CopySource WatchCopySource(std::string_view from);
+  FileIdentity CheckCopy(const CopySource& source, PendingFile& copy, std::string_view to);
   // Syncs the files put in place with Durability::kDeferred since the last call, and returns
   // their folders, which the caller syncs (or has synced by what it does next) before anything
   // relies on those files being on the disk. A failure stops with runtime error 101.

@@ -70,7 +70,8 @@ void Screen::ClearWindow() {
 }
 
 void Screen::ClearToEndOfLine() {
-  for (int x = cursor_x_; x <= right_; ++x) CellAt(x, cursor_y_) = Cell{' ', color_};
+  // The progress line of a ranking run is cleared once per user: one fill of the row's cells.
+  std::fill_n(&CellAt(cursor_x_, cursor_y_), right_ - cursor_x_ + 1, Cell{' ', color_});
   Changed();
 }
 

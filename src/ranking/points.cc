@@ -44,11 +44,12 @@ constexpr int kBonusDigits = 4;
 
 int16_t ReadPointsBonus(const UserRecord& user) {
   for (int i = kFirstMarkerIndex; i <= kLastMarkerIndex; ++i) {
-    bool marker = true;
-    for (int k = 0; k < static_cast<int>(kBonusMarker.size()); ++k) {
-      if (user.BonusTextByte(i - 1 + k) != static_cast<uint8_t>(kBonusMarker[k])) marker = false;
+    int k = 0;
+    while (k < static_cast<int>(kBonusMarker.size()) &&
+           user.BonusTextByte(i - 1 + k) == static_cast<uint8_t>(kBonusMarker[k])) {
+      ++k;
     }
-    if (!marker) continue;
+    if (k < static_cast<int>(kBonusMarker.size())) continue;
     // The digits among the four characters after "=" are packed to the right of a blank buffer,
     // last character first, so they keep their order and the blanks lead.
     std::string buffer(kBonusDigits, ' ');
@@ -66,7 +67,16 @@ int16_t ReadPointsBonus(const UserRecord& user) {
   return 0;
 }
 
-int16_t ComputePoints(const UserRecord& user, const ConfigRecord& config) {
+PointWeights::PointWeights(const ConfigRecord& config)
+    : per_post(config.points_per_post.ToDouble()),
+      per_upload(config.points_per_upload.ToDouble()),
+      kb_counted(!config.kb_per_point.IsZero()),
+      kb_per_point(config.kb_per_point.ToDouble()),
+      per_call(config.points_per_call.ToDouble()),
+      call_post_multiplier(config.call_post_multiplier.ToDouble()),
+      xfer_ratio_multiplier(config.xfer_ratio_multiplier.ToDouble()) {}
+
+int16_t ComputePoints(const UserRecord& user, const PointWeights& weights) {
   const double posts = user.Posts();
   const double uploads = user.Uploads();
   const double upload_kb = user.UploadKb();
@@ -75,14 +85,13 @@ int16_t ComputePoints(const UserRecord& user, const ConfigRecord& config) {
 
   // The order of the additions is part of the result.
   PointsSum sum(user);
-  sum.Add(posts * config.points_per_post.ToDouble());
-  sum.Add(uploads * config.points_per_upload.ToDouble());
-  if (!config.kb_per_point.IsZero()) sum.Add(upload_kb / config.kb_per_point.ToDouble());
-  sum.Add(calls * config.points_per_call.ToDouble());
-  if (user.Calls() != 0)
-    sum.Add(sum.Checked(posts / calls) * config.call_post_multiplier.ToDouble());
+  sum.Add(posts * weights.per_post);
+  sum.Add(uploads * weights.per_upload);
+  if (weights.kb_counted) sum.Add(upload_kb / weights.kb_per_point);
+  sum.Add(calls * weights.per_call);
+  if (user.Calls() != 0) sum.Add(sum.Checked(posts / calls) * weights.call_post_multiplier);
   if (user.Downloads() != 0) {
-    sum.Add(sum.Checked(uploads / downloads) * config.xfer_ratio_multiplier.ToDouble());
+    sum.Add(sum.Checked(uploads / downloads) * weights.xfer_ratio_multiplier);
   }
 
   // Halves go upward for a sum of 0 or more; the fraction of sum + 0.5 is dropped toward zero.

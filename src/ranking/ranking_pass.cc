@@ -47,21 +47,21 @@ constexpr uint16_t kNoPointsStateFlag = 2;
 constexpr int kNoticeRow = 13;
 constexpr int kNoticeColor = 14;
 
-// Copies QUORAX.USR to a new QUORAX.BK record by record through the track buffer, which so ends
-// holding the last record copied. QUORAX.BK is synced by the commit, as USERS.RNK is. A dry run
-// keeps the copy as a temporary file, handed back for the pass to read in place of QUORAX.BK; a
-// real run puts it in place and returns nullptr.
+// Copies QUORAX.USR to a new QUORAX.BK through the track buffer, which so ends holding the last
+// record copied. The records are copied as they are, in the blocks read; QUORAX.BK is synced by
+// the commit, as USERS.RNK is. A dry run keeps the copy as a temporary file, handed back for the
+// pass to read in place of QUORAX.BK; a real run puts it in place and returns nullptr.
 std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
   std::unique_ptr<PendingFile> out = ctx.files.CreatePending(kTrackingBackup, kTrackingFile);
+  out->ForgoChecksum();  // nothing asks for it: the commit syncs the copy, it does not rename it
+  in->CopyTo(out.get());
   std::array<uint8_t, TrackRecord::kSize> bytes;
-  while (in->Next(bytes.data())) {
-    track = TrackRecord::Decode(bytes.data());
-    auto encoded = track.Encode();
-    out->Write(CharView(encoded.data(), encoded.size()));
-  }
+  bool copied_any = false;
+  while (in->Next(bytes.data())) copied_any = true;
   in->Close();
+  if (copied_any) track = TrackRecord::Decode(bytes.data());
   if (ctx.state.options.dry_run) {
     out->CloseUnsynced();  // the pass reads it by its name; it is never put in place
     return out;
@@ -118,14 +118,42 @@ class ChangedRecords {
   std::vector<bool> positions_;
 };
 
+// The progress of the pass on the screen: row 11 shows "Processing User: " and the name of the
+// user being ranked (none for a user left out), and row 15 is cleared from the same column, as
+// every user's turn leaves them. A board of a million users shows a million names, so the cells
+// are written once each: the name, then the rest of its row cleared; row 15, which nothing else
+// writes during the pass, cleared at the first user only.
+class ProgressLine {
+ public:
+  explicit ProgressLine(Screen& screen) : screen_(screen) {}
+
+  void ShowUser(std::string_view name) {
+    screen_.GotoXY(kProgressNameColumn, kProgressRow);
+    screen_.Write(name);
+    screen_.ClearToEndOfLine();
+  }
+  // After the user's records are written: the cursor on row 15, which is blank.
+  void EndUser() {
+    screen_.GotoXY(kProgressNameColumn, kClearedRow);
+    if (row_cleared_) return;
+    screen_.ClearToEndOfLine();
+    row_cleared_ = true;
+  }
+
+ private:
+  Screen& screen_;
+  bool row_cleared_ = false;
+};
+
 // Everything one pass works with besides the files.
 struct PassState {
-  PassState(bool award, bool prizes, int length)
-      : award_run(award), prize_day(prizes), list_length(length) {}
+  PassState(bool award, bool prizes, int length, const ConfigRecord& config)
+      : award_run(award), prize_day(prizes), list_length(length), weights(config) {}
 
   const bool award_run;
   const bool prize_day;  // the last day of a contest
   const int list_length;
+  const PointWeights weights;
   TopList list;
   TrackRecord track;  // all zero until a tracking record is read
   PrizeWinners winners;
@@ -154,7 +182,7 @@ void FollowUser(PassState& pass, const UserRecord& user, int16_t points) {
 // Ranks one user who takes part: points, contest, tracking record, rank and list place.
 RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t position) {
   const ConfigRecord& config = ctx.state.config;
-  int16_t points = ComputePoints(user, config);
+  int16_t points = ComputePoints(user, pass.weights);
   FollowUser(pass, user, points);
   ContestAwards paid;
   int16_t period_points =
@@ -202,30 +230,31 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* user_copy) {
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   State& state = ctx.state;
   Screen& screen = ctx.screen();
   const bool award_run = state.run_mode == kModeAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
-                 TopListLength(state.config.top_user_count));
+                 TopListLength(state.config.top_user_count), state.config);
 
+  // USERS.DAT is read once, here, and copied to USERS.RNK as the pass reads it.
+  UserFileBackup users_in(ctx);
   std::unique_ptr<PendingFile> track_copy;
   if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
-  // The copies the pass reads: those of a dry run are its temporary files.
+  // The copy the pass reads: that of a dry run is its temporary file.
   const std::string backup_name =
       track_copy ? track_copy->temp_path() : std::string(kTrackingBackup);
 
   // USERS.DAT, QUORAX.USR and QUORAX.AWD are written as pending files and put in place together
   // at the end: a stop anywhere before leaves all three as they were.
   const UserLayout& layout = state.users();
-  const std::string users_in_name =
-      user_copy ? user_copy->temp_path() : state.data_path + "USERS.RNK";
-  std::unique_ptr<RecordReader> users_in =
-      ctx.files.OpenRecords(users_in_name, layout.record_size, FileSystem::Access::kRead);
   std::unique_ptr<PendingFile> users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
+  // The commit knows the new USERS.DAT by its inode, not by a checksum of its content.
+  users_out->ForgoChecksum();
   UserRecord user(layout);
-  if (!users_in->Next(user.data())) {
-    throw RunError(kErrorDiskRead, users_in_name + ": the file holds no record");
+  if (!users_in.Next(user.data())) {
+    throw RunError(kErrorDiskRead, ctx.files.DisplayName(state.data_path + "USERS.DAT") +
+                                       ": the file holds no record");
   }
   WriteUser(*users_out, user);  // record 0 takes no part in the ranking
 
@@ -242,14 +271,14 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
 
   // On a board with a node file, which records the run changes, for the callers on line.
   ChangedRecords changed(!state.node_file.empty());
-  for (int64_t position = 1; users_in->Next(user.data()); ++position) {
+  ProgressLine progress(screen);
+  for (int64_t position = 1; users_in.Next(user.data()); ++position) {
     ReadNextTrack(backup, pass.track);
-    screen.GotoXY(kProgressNameColumn, kProgressRow);
-    screen.ClearToEndOfLine();
-    screen.GotoXY(kProgressNameColumn, kProgressRow);
-    // An excluded user's record and tracking record are written exactly as read.
-    if (!IsExcluded(user, state.config)) {
-      screen.Write(user.UserNameView());
+    // An excluded user's record and tracking record are written exactly as read, and its name is
+    // not shown.
+    const bool excluded = IsExcluded(user, state.config);
+    progress.ShowUser(excluded ? std::string_view() : user.UserNameView());
+    if (!excluded) {
       changed.Before(user);
       if (report) report->Before(user);
       const RankedUser ranked = RankUser(ctx, pass, user, position);
@@ -260,11 +289,10 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
     }
     WriteUser(*users_out, user);
     WriteTrack(*tracks_out, pass.track);
-    screen.GotoXY(kProgressNameColumn, kClearedRow);
-    screen.ClearToEndOfLine();
+    progress.EndUser();
     if (position == 1) PauseForTest(ctx.files.env(), "pass");
   }
-  users_in->Close();
+  std::unique_ptr<PendingFile> user_copy = users_in.Finish();
   if (backup) backup->Close();
 
   if (pass.prize_day) {
@@ -281,7 +309,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, PendingFile* us
   if (state.options.dry_run) {
     // Nothing is put in place, and the copies go too; the run ends as a real one would, or
     // starts over when the board wrote USERS.DAT meanwhile.
-    for (PendingFile* copy : {track_copy.get(), user_copy}) {
+    for (PendingFile* copy : {track_copy.get(), user_copy.get()}) {
       if (copy) run_files.push_back(copy);
     }
     DiscardRunFiles(ctx.files, run_files, state.user_file_copy);
@@ -300,9 +328,7 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
   for (int attempt = 1;; ++attempt) {
     try {
       if (report) report->Begin(ctx);
-      // A dry run's copy of USERS.DAT is a temporary file, removed at the end of the attempt.
-      std::unique_ptr<PendingFile> user_copy = BackupUserFile(ctx);
-      return RebuildUserFiles(ctx, report, user_copy.get());
+      return RebuildUserFiles(ctx, report);
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.

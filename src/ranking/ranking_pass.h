@@ -22,14 +22,13 @@ struct RankingOutcome {
   std::vector<bool> changed_records;
 };
 
-// Rebuilds USERS.DAT from USERS.RNK and QUORAX.USR from QUORAX.BK in one pass, pays the prizes
+// Rebuilds USERS.DAT and QUORAX.USR in one pass over them, reading USERS.DAT once and copying it
+// to USERS.RNK on the way (UserFileBackup) and QUORAX.USR to QUORAX.BK before, pays the prizes
 // and counts the contest down in award mode, and puts the data files in place together, while
-// USERS.DAT is still the file that USERS.RNK was copied from (FileChanged otherwise, with nothing
-// put in place). Every user goes to `report`, when given. A dry run reads its copy of USERS.DAT
-// from `user_copy` and its copy of QUORAX.USR from a temporary file of its own, and puts nothing
-// in place.
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report = nullptr,
-                                PendingFile* user_copy = nullptr);
+// USERS.DAT is still the file that was read (FileChanged otherwise, with nothing put in place).
+// Every user goes to `report`, when given. A dry run reads its copy of QUORAX.USR from a
+// temporary file of its own, and puts nothing in place.
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report = nullptr);
 
 // A run gives up after this many attempts in all when USERS.DAT changes during every one.
 inline constexpr int kRankingAttempts = 3;
@@ -40,8 +39,8 @@ class UserFileKeptChanging : public std::exception {
   const char* what() const noexcept override { return "USERS.DAT kept changing"; }
 };
 
-// The backup copy of USERS.DAT and the rebuild of the user files, started over from a fresh copy
-// and the settings as loaded (and the report begun anew) when the board wrote USERS.DAT
+// The rebuild of the user files with their backup copies, started over from a fresh read of
+// USERS.DAT and the settings as loaded (and the report begun anew) when the board wrote USERS.DAT
 // meanwhile. Throws UserFileKeptChanging after kRankingAttempts attempts.
 RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report = nullptr);
 

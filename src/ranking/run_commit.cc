@@ -242,7 +242,9 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   for (PendingFile* file : pending) {
     file->Release();
     entries.push_back(JournalEntry{file->temp_path(), file->target_path()});
-    entries.back().checksum = file->checksum();
+    // The new user file is known by its inode once it is in place (StepOf): its checksum, which
+    // nothing reads, is not asked for.
+    if (file != pending.front() || !started_from) entries.back().checksum = file->checksum();
   }
   HandedOverFiles temps(fs, entries);
   for (JournalEntry& entry : entries) {

@@ -22,7 +22,9 @@ namespace quorax {
 // writes meanwhile) was when the run copied it. That target is replaced only while it is still
 // that file (or is gone, holding no writes to lose), which is looked at right before its rename;
 // when it is not, the commit is taken back (intent file and temporary files removed, nothing
-// replaced) and FileChanged is thrown.
+// replaced) and FileChanged is thrown. That target is known by its inode once it is in place,
+// not by its content: its checksum is not asked for (it may be forgone,
+// PendingFile::ForgoChecksum).
 void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                     const std::optional<FileIdentity>& started_from);
 

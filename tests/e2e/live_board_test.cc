@@ -375,9 +375,9 @@ TEST_F(LiveBoardTest, AStartRemovesWhatKilledRunsLeftInTheWorkingAndTheDataFolde
     run.Signal(SIGKILL);
     ASSERT_EQ(run.Wait(), 128 + SIGKILL);
   }
-  // The copy of the user file and the tracking file of the last killed run: the second start
-  // removed those of the first. And one of a run killed long ago.
-  EXPECT_EQ(Temporaries(board_).size(), 2u) << ::testing::PrintToString(Temporaries(board_));
+  // The backup USERS.RNK under way, the new user file and the new tracking file of the last
+  // killed run: the second start removed those of the first. And one of a run killed long ago.
+  EXPECT_EQ(Temporaries(board_).size(), 3u) << ::testing::PrintToString(Temporaries(board_));
   WriteBytes(board_.File("DATA/USERS.RNK.4242-1.qxtmp"), "left by a run killed long ago");
   // Not QUORAX's own.
   for (const char* name : {"DATA/USERS.DAT.bak", "DATA/notes.qxtmp", "QUORAX.USR.x-1.qxtmp"}) {

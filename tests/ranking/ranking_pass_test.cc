@@ -404,7 +404,6 @@ class TrackByNameTest : public testing::TestBoard {
     Files files(fs, env_);
     state_.run_mode = "/A";
     Context ctx{state_, console_, files, clock_, CreditsEdition()};
-    BackupUserFile(ctx);
     return RebuildUserFiles(ctx);
   }
 };

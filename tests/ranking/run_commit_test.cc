@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -198,13 +199,12 @@ TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrit
   Files files(hooked, env_);
   state_.run_mode = "/A";
   Context ctx{state_, console_, files, clock_, CreditsEdition()};
-  BackupUserFile(ctx);
-  std::string copied = ReadBytes(dir_.File("USERS.RNK"));
   EXPECT_THROW(RebuildUserFiles(ctx), FileChanged);
   std::map<std::string, std::string> expected = before_;
   expected["USERS.DAT"][UserRecord::kSize + UserRecord::kCallsOffset] += 1;
   EXPECT_EQ(DataFiles(), expected);
-  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), copied);
+  // The copy the pass made of USERS.DAT as it read it stays.
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before_["USERS.DAT"]);
   EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
@@ -278,7 +278,10 @@ TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
     // The temporary file is whole on the disk already: it holds the new file.
     EXPECT_EQ(ReadBytes(dir_.File(entries[k].temp_path)), after_[targets[k]]) << targets[k];
     EXPECT_EQ(entries[k].size, static_cast<int64_t>(after_[targets[k]].size()));
-    // Kept while it was written, the prizes' rewrite of USERS.DAT included.
+    // The new USERS.DAT is known by its inode once in place, the others by the checksum kept
+    // while they were written.
+    EXPECT_EQ(entries[k].started_from.has_value(), k == 0) << targets[k];
+    if (k == 0) continue;
     Checksum sum;
     sum.Add(after_[targets[k]]);
     EXPECT_EQ(entries[k].checksum, sum.Value()) << targets[k];
@@ -323,6 +326,7 @@ TEST_F(RunCommitTest, AKillAfterABackupIsInPlaceLeavesTheOldFilesAndTheNextRunFi
     };
   };
   const Case cases[] = {
+      // The pass has read all of USERS.DAT; the prizes and the commit come next.
       {"after USERS.RNK is in place", kill_after("rename", "USERS.RNK")},
       {"after QUORAX.BK is in place", kill_after("rename", "QUORAX.BK")},
       {"while the commit syncs the backups",
@@ -341,6 +345,50 @@ TEST_F(RunCommitTest, AKillAfterABackupIsInPlaceLeavesTheOldFilesAndTheNextRunFi
     ASSERT_EQ(RunOn(fs_, "/A"), 0) << c.what << ": " << error_detail_;
     EXPECT_EQ(DataFiles(), after_) << c.what;
   }
+}
+
+// USERS.RNK is made as the pass reads USERS.DAT, and put in place once all of it was read: a run
+// that a kill or a full disk stops in the middle of that read leaves the USERS.RNK of the run
+// before, and every data file as it was.
+TEST_F(RunCommitTest, AStopWhileThePassReadsUsersDatLeavesTheOlderUsersRnk) {
+  // A user file of three blocks of the reader, and the copy an earlier run made.
+  std::vector<UserRecord> users;
+  for (int k = 0; k < 400; ++k) {
+    users.push_back(MakeUser("User " + std::to_string(k), static_cast<uint16_t>(k % 70)));
+  }
+  auto write_board = [&] {
+    WriteBoard();
+    WriteUsers(users);
+    testing::WriteBytes(dir_.File("USERS.RNK"), "the copy of an earlier run");
+  };
+  // Fails or kills the second write of the copy: its first block is written, the rest not read.
+  auto at_second_copy_write = [](int error) -> DiskHook {
+    return [error, writes = 0](const std::string& what, const std::string& path) mutable {
+      if (what != "write" || path.find("USERS.RNK.") == std::string::npos || ++writes < 2) {
+        return 0;
+      }
+      if (error == 0) Kill();
+      return error;
+    };
+  };
+  write_board();
+  const std::map<std::string, std::string> before = DataFiles();
+
+  ASSERT_EQ(RunInChild("/A", at_second_copy_write(0)), Outcome::kKilled);
+  EXPECT_EQ(DataFiles(), before);
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "the copy of an earlier run");
+  EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
+  ASSERT_EQ(RunOn(fs_, "/A"), 0) << error_detail_;
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before.at("USERS.DAT"));
+
+  write_board();
+  HookedFileSystem full(fs_, at_second_copy_write(ENOSPC));
+  EXPECT_EQ(RunOn(full, "/A"), kErrorDiskWrite);
+  EXPECT_NE(error_detail_.find("USERS.RNK"), std::string::npos) << error_detail_;
+  EXPECT_NE(error_detail_.find(std::strerror(ENOSPC)), std::string::npos) << error_detail_;
+  EXPECT_EQ(DataFiles(), before);
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "the copy of an earlier run");
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
 
 uint64_t ChainedChecksumOf(const std::string& bytes) {

@@ -59,6 +59,7 @@ TEST_F(RunFailureTest, PointsOverflowStopsTheRunWithNothingCommitted) {
   };
   for (const Case& c : {Case{1e37, kErrorFloatOverflow}, Case{1e8, kErrorInvalidFloatOperation}}) {
     WriteBoard();
+    testing::WriteBytes(dir_.File("USERS.RNK"), "an older copy");
     std::map<std::string, std::string> before = DataFiles();
     state_.config.points_per_post = *Real48::FromDouble(c.points_per_post);
     EXPECT_EQ(RunOn(fs_, "/A"), c.code);
@@ -66,8 +67,9 @@ TEST_F(RunFailureTest, PointsOverflowStopsTheRunWithNothingCommitted) {
     EXPECT_NE(error_detail_.find("\"Ann\""), std::string::npos) << error_detail_;
     EXPECT_EQ(DataFiles(), before);
     ExpectOnlyBoardFiles(std::to_string(c.code));
-    // The backup copies were made before the pass.
-    EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), before["USERS.DAT"]);
+    // QUORAX.BK was copied before the pass; USERS.RNK, copied as the pass reads USERS.DAT, is
+    // put in place only once all of it was read.
+    EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), "an older copy");
     EXPECT_EQ(testing::ReadBytes(dir_.File("QUORAX.BK")), before["QUORAX.USR"]);
   }
 }

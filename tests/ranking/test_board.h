@@ -143,12 +143,11 @@ class TestBoard : public testing::BoardTest {
     return files;
   }
 
-  // One ranking run of `mode` on the files as they are: the backup copy, then the pass. Returns
-  // what the pass hands to the bulletin.
+  // One ranking run of `mode` on the files as they are: the pass, which makes the backup copies.
+  // Returns what the pass hands to the bulletin.
   RankingOutcome Run(const std::string& mode, const Edition& edition = CreditsEdition()) {
     state_.run_mode = mode;
     Context ctx{state_, console_, files_, clock_, edition};
-    BackupUserFile(ctx);
     return RebuildUserFiles(ctx);
   }
   // The same on another file system (a faulty one); returns the runtime error's number or 0,
