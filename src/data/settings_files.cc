@@ -32,7 +32,7 @@ ConfigRecord ReadConfigFile(Files& files) {
   // they are, and neither is a mistake to correct.
   const std::string bytes =
       files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
-  return ConfigRecord::Decode(ByteData(bytes));
+  return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
 }
 
 void SaveConfigFile(Files& files, const ConfigRecord& config) {
@@ -44,7 +44,7 @@ bool AwardFileExists(Files& files) { return files.FileExists(kAwardFileName); }
 AwardRecord ReadAwardFile(Files& files) {
   const std::string bytes =
       files.ReadRecord(kAwardFileName, AwardRecord::kSize, FileSystem::Access::kReadWrite);
-  return AwardRecord::Decode(ByteData(bytes));
+  return AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
 }
 
 void SaveAwardFile(Files& files, const AwardRecord& award) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/pc_colors.h"
 
 namespace quorax {
@@ -115,7 +117,7 @@ BulletinColors BuildBulletinColors(const ConfigRecord& config) {
 }
 
 std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const Date& today) {
-  if (ctx.state.run_mode == kModeAward) {
+  if (ctx.state.run_mode == RunMode::kAward) {
     return "Userbase Rankings for the past " +
            std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
   }
@@ -125,7 +127,7 @@ std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const D
 
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,
                               bool contest_restarted, const Date& today) {
-  const bool award_variant = ctx.state.run_mode == kModeAward;
+  const bool award_variant = ctx.state.run_mode == RunMode::kAward;
   const BulletinColors colors = BuildBulletinColors(ctx.state.config);
   const std::string border = Sgr(colors.border_sgr);
   count = std::clamp(count, 0, kTopListSize);
@@ -162,7 +164,7 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
 
 void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
   const Date today = ctx.clock.Today();
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine("Creating ANSI Bulletin");

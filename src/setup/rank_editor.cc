@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 
@@ -53,7 +53,7 @@ void SaveRanks(Context& ctx) {
 }
 
 void DrawRankList(Context& ctx, int offset) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.ClearWindow();
   screen.SetColor(14);
   screen.GotoXY(1, 1);
@@ -127,7 +127,7 @@ std::string RankListEntry(const RankRecord& rank) {
 }  // namespace
 
 void RankLevelsMenu(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   bool table_was_full = false;
   for (;;) {
     DrawRankLevelsMenu(screen);
@@ -171,7 +171,7 @@ void ListRanks(Context& ctx) {
 
 void EditRank(Context& ctx, uint8_t index) {
   if (index < 1 || index > kMaxRanks) return;
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   RankRecord& rank = ctx.state.rank_table[index];
   for (;;) {
     DrawEditRank(screen, rank);
@@ -213,7 +213,7 @@ bool AddRank(Context& ctx) {
 }
 
 void DumpRankList(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.SetColor(15);
   WriteLineAt(screen, 30, 11, "Creating RANKLIST.TXT");
   std::string text;

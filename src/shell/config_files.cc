@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "data/settings_files.h"
+#include "platform/console.h"
+#include "setup/rank_table_load.h"
 
 namespace quorax {
 
@@ -27,7 +29,7 @@ constexpr SettingsMessages kAwardMessages{"Reading Awards Configuration File",
 template <typename Read, typename Create>
 void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, bool needed,
                   Read read, Create create) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   if (exists) {
     screen.GotoXY(24, 6);
     screen.WriteLine(messages.reading);
@@ -36,7 +38,7 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
     screen.GotoXY(25, 10);
     screen.SetColor(14);
     screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    ctx.state.run_mode = kModeStop;
+    ctx.state.run_mode = RunMode::kStop;
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);
@@ -63,14 +65,14 @@ void CreateDefaultAwards(Context& ctx) {
 void LoadConfigFiles(Context& ctx) {
   State& state = ctx.state;
   LoadOrCreate(
-      ctx, kConfigMessages, ConfigFileExists(ctx.files), state.run_mode == kModeMaintenance,
+      ctx, kConfigMessages, ConfigFileExists(ctx.files), state.run_mode == RunMode::kMaintenance,
       [&] {
         state.config = ReadConfigFile(ctx.files);
         LoadRankTable(ctx, state.config);
       },
       [&] { CreateDefaultConfig(ctx); });
   LoadOrCreate(
-      ctx, kAwardMessages, AwardFileExists(ctx.files), state.run_mode == kModeAward,
+      ctx, kAwardMessages, AwardFileExists(ctx.files), state.run_mode == RunMode::kAward,
       [&] { state.award = ReadAwardFile(ctx.files); }, [&] { CreateDefaultAwards(ctx); });
 }
 
