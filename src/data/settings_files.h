@@ -40,6 +40,14 @@ void SaveAwardFile(Files& files, const AwardRecord& award);
 // Starts writing QUORAX.AWD anew with `award`, to be put in place with the other files of a run.
 std::unique_ptr<PendingFile> StartAwardFile(Files& files, const AwardRecord& award);
 
+// Reads the rank file `name` into slots 1 onwards, in file order, and returns the number of
+// ranks. A file of more than kMaxRanks records stops with runtime error 201 before anything
+// reaches the table; a partial last record stops (runtime error 100) after the whole records
+// before it were read.
+int ReadRankFile(Files& files, const std::string& name, RankTable& table);
+// Puts the default rank in slot 1 of `table`, after writing it as the new rank file `name` when
+// `save` (a dry run ranks with the rank it would save, and saves nothing).
+void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table);
 // Writes the rank file `name` anew with ranks 1 to `count` of `table`, in table order.
 void SaveRankFile(Files& files, std::string_view name, const RankTable& table, int count);
 
