@@ -8,6 +8,7 @@
 #include "data/edition.h"
 #include "data/settings_files.h"
 #include "platform/command_line.h"
+#include "platform/dos_copy_messages.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/program_main.h"
@@ -23,18 +24,11 @@ constexpr std::string_view kRelease10Backup = "QUORAX.100";
 
 void BackupConfig(Console& console, Files& files) {
   Screen& screen = console.screen();
-  screen.GotoXY(1, 18);
-  screen.SetColor(15);
-  screen.Write("Performing DOS operation");
-  screen.GotoXY(1, 19);
-  screen.Write("Backing up QUORAX.CFG to QUORAX.100");
+  ShowDosCopyMessages(screen, "QUORAX.CFG to QUORAX.100");
   // The copy the command interpreter made on DOS, made here and checked: the conversion must
   // never start from an older QUORAX.100.
   files.CopyChecked(kConfigFileName, kRelease10Backup);
-  for (int row = 18; row <= 21; ++row) {
-    screen.GotoXY(1, row);
-    screen.ClearToEndOfLine();
-  }
+  ClearDosCopyMessages(screen);
 }
 
 void ConvertConfig(Console& console, Files& files) {
