@@ -15,6 +15,17 @@ namespace {
 
 int Errno() { return errno != 0 ? errno : EIO; }
 
+// Reads up to `size` bytes at `offset` of `fd`: the count read, or -1 with `*error` set.
+int64_t ReadAtOffset(int fd, void* buffer, size_t size, int64_t offset, int* error) {
+  for (;;) {
+    ssize_t n = pread(fd, buffer, size, offset);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    *error = Errno();
+    return -1;
+  }
+}
+
 // Closes `*fd`, which no longer names the file: 0, or the errno of the failure.
 int CloseDescriptor(int* fd) {
   const int closing = *fd;
@@ -40,13 +51,7 @@ class RealReadableFile : public ReadableFile {
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    for (;;) {
-      ssize_t n = pread(fd_, buffer, size, offset);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      *error = Errno();
-      return -1;
-    }
+    return ReadAtOffset(fd_, buffer, size, offset, error);
   }
 
   int Close() override { return CloseDescriptor(&fd_); }
@@ -94,13 +99,7 @@ class RealWritableFile : public WritableFile {
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    for (;;) {
-      ssize_t n = pread(fd_, buffer, size, offset);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      *error = Errno();
-      return -1;
-    }
+    return ReadAtOffset(fd_, buffer, size, offset, error);
   }
 
   int Sync() override { return fsync(fd_) == 0 ? 0 : Errno(); }
