@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace quorax {
 
 namespace {
@@ -24,7 +26,7 @@ bool IsPlausiblePath(const uint8_t* field, size_t capacity) {
   const size_t length = field[0];
   if (length == 0 || length > capacity) return false;
   for (size_t i = 1; i <= length; ++i) {
-    if (field[i] < 0x20 || field[i] == 0x7F) return false;
+    if (IsControlByte(field[i])) return false;
   }
   return true;
 }
