@@ -1,4 +1,8 @@
 // File access of the programs: DOS names, whole records, and files written anew atomically.
+// Files is defined by concern: its names in dos_names.cc, its failures in file_errors.cc, its
+// reads in file_reader.cc, its writes and host-path operations in files.cc; the files it opens
+// are PendingFile (pending_file.h), FileReader and RecordReader (file_reader.h), InPlaceFile
+// (in_place_file.h).
 #ifndef QUORAX_PLATFORM_FILES_H_
 #define QUORAX_PLATFORM_FILES_H_
 
