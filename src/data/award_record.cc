@@ -30,7 +30,8 @@ AwardRecord AwardRecord::Defaults() {
   return award;
 }
 
-AwardRecord AwardRecord::Decode(const uint8_t* bytes) {
+AwardRecord AwardRecord::Decode(std::span<const uint8_t, kSize> record) {
+  const uint8_t* bytes = record.data();
   AwardRecord award;
   award.credits_per_post = bytes[kCreditsPerPostOffset];
   award.credits_per_point = bytes[kCreditsPerPointOffset];

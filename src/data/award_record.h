@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quorax {
 
@@ -26,7 +27,7 @@ struct AwardRecord {
   void SetAutoRestart(bool on) { auto_restart = on ? 1 : 0; }
 
   static AwardRecord Defaults();
-  static AwardRecord Decode(const uint8_t* bytes);  // kSize bytes
+  static AwardRecord Decode(std::span<const uint8_t, kSize> record);
   std::array<uint8_t, kSize> Encode() const;
 
   friend bool operator==(const AwardRecord&, const AwardRecord&) = default;

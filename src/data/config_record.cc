@@ -58,7 +58,8 @@ ConfigRecord ConfigRecord::Defaults() {
   return config;
 }
 
-ConfigRecord ConfigRecord::Decode(const uint8_t* bytes) {
+ConfigRecord ConfigRecord::Decode(std::span<const uint8_t, kSize> record) {
+  const uint8_t* bytes = record.data();
   ConfigRecord config;
   config.rank_file_name.DecodeFrom(bytes + kRankFileNameOffset);
   config.renegade_path.DecodeFrom(bytes + kRenegadePathOffset);

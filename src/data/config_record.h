@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "data/flag_sets.h"
 #include "data/real48.h"
@@ -42,7 +43,7 @@ struct ConfigRecord {
   uint8_t points_color = 0;            // 140
 
   static ConfigRecord Defaults();
-  static ConfigRecord Decode(const uint8_t* bytes);  // kSize bytes
+  static ConfigRecord Decode(std::span<const uint8_t, kSize> record);
   std::array<uint8_t, kSize> Encode() const;
 
   friend bool operator==(const ConfigRecord&, const ConfigRecord&) = default;

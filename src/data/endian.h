@@ -2,7 +2,10 @@
 #ifndef QUORAX_DATA_ENDIAN_H_
 #define QUORAX_DATA_ENDIAN_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 
 namespace quorax {
@@ -35,6 +38,17 @@ inline const uint8_t* ByteData(std::string_view bytes) {
 }
 inline std::string_view CharView(const uint8_t* bytes, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(bytes), size);
+}
+
+// The N bytes of `bytes` from offset `at`, as the fixed-size view a record's Decode takes. The
+// bytes are there: a record is read whole or its read stops with a runtime error, so a view past
+// the end is a fault of the program, never of a file.
+template <size_t N>
+std::span<const uint8_t, N> RecordView(std::string_view bytes, size_t at = 0) {
+  if (at > bytes.size() || bytes.size() - at < N) {
+    throw std::logic_error("a record view past the end of its bytes");
+  }
+  return std::span<const uint8_t, N>(ByteData(bytes) + at, N);
 }
 
 }  // namespace quorax

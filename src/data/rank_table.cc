@@ -5,9 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "data/config_record.h"
 #include "data/endian.h"
-#include "data/state.h"
 #include "platform/files.h"
 #include "platform/run_error.h"
 
@@ -25,18 +23,13 @@ constexpr size_t kStatusFlagsOffset = 45;
 
 static_assert(kStatusFlagsOffset + StatusFlagSet::kSize == RankRecord::kSize);
 
-constexpr int kMessageColumn = 22;
-constexpr int kMessageRow = 8;
-constexpr int kMessageColor = 13;
-
 [[noreturn]] void FailTooManyRanks(const std::string& name, int64_t ranks) {
   throw RunError(kErrorRangeCheck, name + " holds " + std::to_string(ranks) + " ranks; at most " +
                                        std::to_string(kMaxRanks) + " are allowed");
 }
 
-// Reads the rank file into slots 1 onwards, in file order, and returns the number of ranks.
-// A file of more than kMaxRanks records stops before anything reaches the table; a partial last
-// record stops (runtime error 100) after the whole records before it were read.
+}  // namespace
+
 int ReadRankFile(Files& files, const std::string& name, RankTable& table) {
   FileInfo info;
   if (files.fs().Stat(files.HostPath(name), &info) == 0) {
@@ -50,14 +43,12 @@ int ReadRankFile(Files& files, const std::string& name, RankTable& table) {
   while (reader->Next(record.data())) {
     // The file may have grown since its size was taken; the table still ends at slot 100.
     if (k > kMaxRanks) FailTooManyRanks(name, k);
-    table[k] = RankRecord::Decode(record.data());
+    table[k] = RankRecord::Decode(record);
     ++k;
   }
   reader->Close();
   return k - 1;
 }
-
-}  // namespace
 
 RankRecord RankRecord::Default() {
   RankRecord rank;
@@ -68,7 +59,8 @@ RankRecord RankRecord::Default() {
   return rank;
 }
 
-RankRecord RankRecord::Decode(const uint8_t* bytes) {
+RankRecord RankRecord::Decode(std::span<const uint8_t, kSize> record) {
+  const uint8_t* bytes = record.data();
   RankRecord rank;
   rank.name.DecodeFrom(bytes + kNameOffset);
   rank.points_needed = LoadI16(bytes + kPointsNeededOffset);
@@ -91,25 +83,11 @@ std::array<uint8_t, RankRecord::kSize> RankRecord::Encode() const {
   return bytes;
 }
 
-void LoadRankTable(Context& ctx, ConfigRecord& config) {
-  Screen& screen = ctx.screen();
-  screen.GotoXY(kMessageColumn, kMessageRow);
-  screen.SetColor(kMessageColor);
-  std::string name = config.rank_file_name.str();
-  RankTable& table = ctx.state.rank_table;
-  if (ctx.files.FileExists(name)) {
-    screen.WriteLine("Reading Rankings Configuration File");
-    config.rank_count = static_cast<uint8_t>(ReadRankFile(ctx.files, name, table));
-  } else {
-    const bool dry_run = ctx.state.options.dry_run;  // it ranks with the rank it would save
-    screen.WriteLine(dry_run ? "Default Rankings Configuration not saved"
-                             : "Creating Rankings Configuration File");
-    RankRecord rank = RankRecord::Default();
-    std::array<uint8_t, RankRecord::kSize> bytes = rank.Encode();
-    if (!dry_run) ctx.files.WriteNew(name, std::string(bytes.begin(), bytes.end()));
-    table[1] = rank;
-    config.rank_count = 1;
-  }
+void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table) {
+  RankRecord rank = RankRecord::Default();
+  std::array<uint8_t, RankRecord::kSize> bytes = rank.Encode();
+  if (save) files.WriteNew(name, std::string(bytes.begin(), bytes.end()));
+  table[1] = rank;
 }
 
 void SortRanks(RankTable& table, uint8_t& rank_count) {

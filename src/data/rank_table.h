@@ -5,14 +5,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "data/flag_sets.h"
 #include "data/text_field.h"
 
 namespace quorax {
 
-struct Context;
-struct ConfigRecord;
+class Files;
 
 struct RankRecord {
   static constexpr size_t kSize = 48;
@@ -26,7 +27,7 @@ struct RankRecord {
 
   // "Basic Access", 1 point, SL 50, DSL 50, no flags.
   static RankRecord Default();
-  static RankRecord Decode(const uint8_t* bytes);  // kSize bytes
+  static RankRecord Decode(std::span<const uint8_t, kSize> record);
   std::array<uint8_t, kSize> Encode() const;
 
   friend bool operator==(const RankRecord&, const RankRecord&) = default;
@@ -43,10 +44,14 @@ struct RankTable {
   const RankRecord& operator[](int k) const { return slots[k]; }
 };
 
-// Loads the rank file named by `config.rank_file_name` into the table of `ctx.state`, or
-// creates it with the default rank, and sets `config.rank_count`. Writes its message at column
-// 22, row 8 in colour 13. A file of more than 100 records stops with runtime error 201.
-void LoadRankTable(Context& ctx, ConfigRecord& config);
+// Reads the rank file `name` into slots 1 onwards, in file order, and returns the number of
+// ranks. A file of more than kMaxRanks records stops with runtime error 201 before anything
+// reaches the table; a partial last record stops (runtime error 100) after the whole records
+// before it were read.
+int ReadRankFile(Files& files, const std::string& name, RankTable& table);
+// Puts the default rank in slot 1 of `table`, after writing it as the new rank file `name` when
+// `save` (a dry run ranks with the rank it would save, and saves nothing).
+void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table);
 // Orders ranks 1 to `rank_count` by points needed, highest first (equal ones keep their order),
 // then cuts `rank_count` at the first rank that needs 0 points.
 void SortRanks(RankTable& table, uint8_t& rank_count);

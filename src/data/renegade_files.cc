@@ -14,17 +14,6 @@ namespace {
 // The data path of Y2K and later boards holds up to 40 characters, and so does MultPath.
 constexpr size_t kPathCapacity = 40;
 
-constexpr int kBackupColor = 15;
-constexpr int kFirstMessageRow = 18;
-constexpr int kSecondMessageRow = 19;
-constexpr int kLastClearedRow = 21;
-
-// The line that names the release of a board of later files, on a row the start-up messages leave
-// free (the rank file's message is on row 8, the progress on row 11).
-constexpr int kReleaseColumn = 22;
-constexpr int kReleaseRow = 9;
-constexpr int kReleaseColor = 11;
-
 constexpr char kLayoutAdvice[] =
     "; if the board runs another release, name it with --layout=r1567, --layout=y2k or "
     "--layout=r562";
@@ -122,14 +111,6 @@ void CheckFirstUser(Context& ctx, const BoardLayout& board, const std::string& d
          kLayoutAdvice);
 }
 
-void ShowRelease(Screen& screen, const BoardLayout& board) {
-  if (board.release == Release::kR1567) return;  // those screens stay as they always were
-  screen.GotoXY(kReleaseColumn, kReleaseRow);
-  screen.SetColor(kReleaseColor);
-  screen.WriteLine("Files of " + std::string(board.description) + " (" +
-                   std::to_string(board.users.record_size) + "-byte user records)");
-}
-
 }  // namespace
 
 void ReadDataPath(Context& ctx) {
@@ -149,7 +130,6 @@ void ReadDataPath(Context& ctx) {
   ctx.state.release = board.release;
   ctx.state.data_path = data_path;
   ctx.state.node_file = NodeFileOf(record, board, data_path);
-  ShowRelease(ctx.screen(), board);
 }
 
 void CheckUserFileSize(Context& ctx) {
@@ -166,14 +146,6 @@ void CheckUserFileSize(Context& ctx) {
 
 UserFileBackup::UserFileBackup(Context& ctx)
     : ctx_(ctx), backup_name_(ctx.state.data_path + "USERS.RNK") {
-  Screen& screen = ctx.screen();
-  screen.GotoXY(1, kFirstMessageRow);
-  screen.SetColor(kBackupColor);
-  screen.Write("Performing DOS operation");
-  screen.GotoXY(1, kSecondMessageRow);
-  screen.Write("Backing up USERS.DAT to USERS.RNK");
-  ctx.console.Present();  // a terminal shows the messages before they are cleared
-
   // The pass rebuilds USERS.DAT from the bytes it reads here, and USERS.RNK gets the same bytes:
   // a missing USERS.DAT, or a USERS.DAT written while it is read, stops before USERS.DAT is
   // touched. The copy is synced by the commit, before USERS.DAT is replaced.
@@ -184,11 +156,6 @@ UserFileBackup::UserFileBackup(Context& ctx)
   // The copy's checksum tells only where the times cannot.
   if (!source_.identity.by_content) copy_->ForgoChecksum();
   reader_->CopyTo(copy_.get());
-
-  for (int row = kFirstMessageRow; row <= kLastClearedRow; ++row) {
-    screen.GotoXY(1, row);
-    screen.ClearToEndOfLine();
-  }
 }
 
 bool UserFileBackup::Next(uint8_t* record) {

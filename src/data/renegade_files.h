@@ -16,17 +16,16 @@ namespace quorax {
 // board holds (its size, or --layout; a data path where that release keeps it; a first user of
 // that release where USERS.DAT's size leaves it open), then sets the release, the data path and
 // the node file. A board QUORAX cannot read stops with runtime error 100 before anything is
-// touched; on boards of later releases the screen names the release on row 9.
+// touched.
 void ReadDataPath(Context& ctx);
 // Stops with runtime error 100 when the data folder's USERS.DAT is not a whole number of the
 // release's user records, at least one, before anything is touched.
 void CheckUserFileSize(Context& ctx);
 // The data folder's USERS.DAT, read once by the ranking pass record by record and copied to
 // USERS.RNK on the way: every block read goes to the new USERS.RNK before the pass takes its
-// records. Created before the pass reads anything, it shows the backup's messages, takes the
-// identity of USERS.DAT, opens it and starts USERS.RNK, then clears the messages: a USERS.DAT
-// that is missing or a USERS.RNK that may not be written stops here, with the messages on the
-// screen and nothing written. A stop before Finish leaves USERS.RNK as it was.
+// records. Created before the pass reads anything, it takes the identity of USERS.DAT, opens it
+// and starts USERS.RNK: a USERS.DAT that is missing or a USERS.RNK that may not be written stops
+// here, with nothing written. A stop before Finish leaves USERS.RNK as it was.
 class UserFileBackup {
  public:
   explicit UserFileBackup(Context& ctx);

@@ -11,17 +11,15 @@
 #include "data/config_record.h"
 #include "data/edition.h"
 #include "data/rank_table.h"
-#include "platform/console.h"
-#include "platform/environment.h"
+#include "data/run_mode.h"
 #include "platform/files.h"
 
 namespace quorax {
 
-// Run modes.
-inline constexpr std::string_view kModeSetup = "/S";
-inline constexpr std::string_view kModeMaintenance = "/M";
-inline constexpr std::string_view kModeAward = "/A";
-inline constexpr std::string_view kModeStop = "E";
+// Named, not included: the operations above data/ use the console and the clock; data/ itself
+// works with the records and their files only.
+class Clock;
+class Console;
 
 // What --report asks for: nothing, the table of the users whose record changes beyond their
 // points, the same with those changed only in their points, or one JSON document.
@@ -40,7 +38,7 @@ struct RunOptions {
 
 // Created zeroed at start; loaded once.
 struct State {
-  std::string run_mode;
+  RunMode run_mode = RunMode::kSetup;
   RunOptions options;
   ConfigRecord config;
   AwardRecord award;
@@ -65,8 +63,6 @@ struct Context {
   Files& files;
   const Clock& clock;
   const Edition& edition;
-
-  Screen& screen() { return console.screen(); }
 };
 
 }  // namespace quorax

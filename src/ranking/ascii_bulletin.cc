@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/run_error.h"
 #include "ranking/bulletin.h"
 
@@ -140,7 +142,7 @@ std::string BuildAsciiBulletin(const Context& ctx, const TopList& list, int coun
   line(std::string(kSubtitleIndent, ' ') + BulletinSubtitle(ctx, contest_restarted, today));
   line("");
   line(FrameLine());
-  line(Heads(ctx.state.run_mode == kModeAward));
+  line(Heads(ctx.state.run_mode == RunMode::kAward));
   line(FrameLine());
   for (int i = 1; i <= count; ++i) line(EntryLine(list[i], i));
   line(FrameLine());
@@ -153,7 +155,7 @@ void WriteAsciiBulletin(Context& ctx, const TopList& list, int count, bool conte
   const std::string bytes =
       BuildAsciiBulletin(ctx, list, count, contest_restarted, ctx.clock.Today());
   const bool unchanged = HoldsTheSameList(ctx.files, name, bytes);
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine(unchanged ? "ASCII Bulletin Unchanged" : "Creating ASCII Bulletin");

@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/console.h"
+#include "platform/environment.h"
+
 namespace quorax {
 
 namespace {
@@ -119,7 +122,7 @@ BulletinColors BuildBulletinColors(const ConfigRecord& config) {
 }
 
 std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const Date& today) {
-  if (ctx.state.run_mode == kModeAward) {
+  if (ctx.state.run_mode == RunMode::kAward) {
     return "Userbase Rankings for the past " +
            std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
   }
@@ -129,7 +132,7 @@ std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const D
 
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,
                               bool contest_restarted, const Date& today) {
-  const bool award_variant = ctx.state.run_mode == kModeAward;
+  const bool award_variant = ctx.state.run_mode == RunMode::kAward;
   const BulletinColors colors = BuildBulletinColors(ctx.state.config);
   const std::string border = Sgr(colors.border_sgr);
   count = std::clamp(count, 0, kTopListSize);
@@ -166,7 +169,7 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
 
 void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
   const Date today = ctx.clock.Today();
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine("Creating ANSI Bulletin");

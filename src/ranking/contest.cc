@@ -61,14 +61,14 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
   return period_points;
 }
 
-bool CountDownDays(AwardRecord& award, std::string& run_mode) {
+bool CountDownDays(AwardRecord& award, RunMode& run_mode) {
   bool restarted = false;
   award.days_left = static_cast<int8_t>(award.days_left - 1);
   if (award.days_left < 0 && award.AutoRestart()) {
     award.days_left = static_cast<int8_t>(award.contest_days + 1);
     restarted = true;
   } else if (award.days_left < 0) {
-    run_mode = kModeMaintenance;
+    run_mode = RunMode::kMaintenance;
     award.days_left = kContestEndedDaysLeft;
   }
   if (award.contest_days == 0) {

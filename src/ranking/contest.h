@@ -41,8 +41,8 @@ int16_t ApplyContest(UserRecord& user, int16_t points, TrackRecord& track, const
                      bool award_run, const Edition& edition, ContestAwards* paid = nullptr);
 
 // Counts one contest day down: restarts the contest, or ends it and sets the run mode back to
-// "/M". Returns whether the contest restarted.
-bool CountDownDays(AwardRecord& award, std::string& run_mode);
+// maintenance (/M). Returns whether the contest restarted.
+bool CountDownDays(AwardRecord& award, RunMode& run_mode);
 
 // What the countdown of an award run leaves: the new QUORAX.AWD, written but not committed.
 struct ContestCountdown {

@@ -21,6 +21,7 @@
 #include "ranking/prizes.h"
 #include "ranking/rank_assignment.h"
 #include "ranking/run_commit.h"
+#include "ranking/run_messages.h"
 #include "ranking/run_report.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
@@ -61,7 +62,7 @@ std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track
   bool copied_any = false;
   while (in->Next(bytes.data())) copied_any = true;
   in->Close();
-  if (copied_any) track = TrackRecord::Decode(bytes.data());
+  if (copied_any) track = TrackRecord::Decode(bytes);
   if (ctx.state.options.dry_run) {
     out->CloseUnsynced();  // the pass reads it by its name; it is never put in place
     return out;
@@ -85,7 +86,7 @@ void ReadNextTrack(std::unique_ptr<RecordReader>& backup, TrackRecord& track) {
   if (!backup) return;
   std::array<uint8_t, TrackRecord::kSize> bytes;
   if (backup->Next(bytes.data())) {
-    track = TrackRecord::Decode(bytes.data());
+    track = TrackRecord::Decode(bytes);
   } else {
     backup->Close();
     backup.reset();
@@ -232,13 +233,15 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 
 RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   State& state = ctx.state;
-  Screen& screen = ctx.screen();
-  const bool award_run = state.run_mode == kModeAward;
+  Screen& screen = ctx.console.screen();
+  const bool award_run = state.run_mode == RunMode::kAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
                  TopListLength(state.config.top_user_count), state.config);
 
   // USERS.DAT is read once, here, and copied to USERS.RNK as the pass reads it.
+  ShowBackupMessages(ctx.console);
   UserFileBackup users_in(ctx);
+  ClearBackupMessages(screen);
   std::unique_ptr<PendingFile> track_copy;
   if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
   // The copy the pass reads: that of a dry run is its temporary file.
@@ -335,7 +338,7 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
       ctx.state = loaded;
       if (attempt == kRankingAttempts) throw UserFileKeptChanging();
     }
-    Screen& screen = ctx.screen();
+    Screen& screen = ctx.console.screen();
     screen.GotoXY(1, kNoticeRow);
     screen.SetColor(kNoticeColor);
     screen.Write("USERS.DAT changed meanwhile; starting over from a fresh copy (attempt " +

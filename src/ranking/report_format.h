@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/edition.h"
+#include "data/run_mode.h"
 #include "ranking/top_list.h"
 #include "ranking/user_change.h"
 
@@ -16,8 +17,8 @@ namespace quorax {
 
 // What ran. Texts from the board's files are code page 437, here and below.
 struct ReportStart {
-  std::string program;  // "quorax"
-  std::string mode;     // "/M" or "/A", as given
+  std::string program;                   // "quorax"
+  RunMode mode = RunMode::kMaintenance;  // kMaintenance or kAward
   bool dry_run = false;
   bool list_all = false;  // users changed only in their points are listed too
   const Edition* edition = nullptr;

@@ -46,12 +46,13 @@ std::string BeforeAfter(const std::string& before, const std::string& after) {
 class JsonReport : public ReportFormat {
  public:
   std::string Start(const ReportStart& start) override {
-    award_run_ = start.mode == "/A";
+    award_run_ = start.mode == RunMode::kAward;
     const bool credits = start.edition->currency == Currency::kCredits;
     return "{" + Member("program", Quoted(start.program)) + "," +
            Member("version", Quoted(kVersion)) + "," +
            Member("edition", Quoted(credits ? "credits" : "file-points")) + "," +
-           Member("mode", Quoted(start.mode)) + "," + Member("dry_run", Bool(start.dry_run)) + "," +
+           Member("mode", Quoted(RunModeText(start.mode))) + "," +
+           Member("dry_run", Bool(start.dry_run)) + "," +
            Member("currency", Quoted(credits ? "credits" : "file points")) + "," +
            Member("lists", Quoted(start.list_all ? "all changes" : "changes beyond points")) +
            ",\n\"users\":[";

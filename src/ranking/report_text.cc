@@ -93,7 +93,7 @@ class TextReport : public ReportFormat {
  public:
   std::string Start(const ReportStart& start) override {
     start_ = start;
-    const std::string run = start.program + " " + start.mode;
+    const std::string run = start.program + " " + std::string(RunModeText(start.mode));
     // A blank line parts the report from the final screen printed before it.
     return "\n" +
            Line(start.dry_run
@@ -125,7 +125,7 @@ class TextReport : public ReportFormat {
   }
 
  private:
-  bool AwardRun() const { return start_.mode == "/A"; }
+  bool AwardRun() const { return start_.mode == RunMode::kAward; }
 
   std::string Heading() const {
     std::string title = start_.list_all ? "Users whose record changes:"

@@ -15,7 +15,7 @@ void RunReport::Begin(const Context& ctx) {
   format_ = kind_ == ReportKind::kJson ? MakeJsonReport() : MakeTextReport();
   mode_ = state.run_mode;
   days_left_before_ = state.award.days_left;
-  prize_day_ = mode_ == kModeAward && state.award.days_left == 0;
+  prize_day_ = mode_ == RunMode::kAward && state.award.days_left == 0;
   counts_ = ReportCounts();
   prizes_.clear();
   complete_ = false;
@@ -53,7 +53,7 @@ void RunReport::End(const Context& ctx, const TopList& list, int list_length,
   end.prize_day = prize_day_;
   end.prizes = prizes_;
   end.bulletin_name = state.config.bulletin_name.str();
-  end.award_bulletin = state.run_mode == kModeAward;
+  end.award_bulletin = state.run_mode == RunMode::kAward;
   end.title = ctx.edition.BulletinTitle();
   end.subtitle = BulletinSubtitle(ctx, contest_restarted, ctx.clock.Today());
   for (int place = 1; place <= list_length; ++place) end.entries.push_back(list[place]);
@@ -61,7 +61,8 @@ void RunReport::End(const Context& ctx, const TopList& list, int list_length,
   end.days_left_before = days_left_before_;
   end.days_left_after = state.award.days_left;
   end.restarted = contest_restarted;
-  end.ended = mode_ == kModeAward && state.run_mode != kModeAward && days_left_before_ >= 0;
+  end.ended =
+      mode_ == RunMode::kAward && state.run_mode != RunMode::kAward && days_left_before_ >= 0;
   Write(format_->End(end));
   complete_ = true;
 }

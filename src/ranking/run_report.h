@@ -55,7 +55,7 @@ class RunReport {
   std::unique_ptr<ScratchFile> file_;
   std::unique_ptr<ReportFormat> format_;
   // What the attempt started from.
-  std::string mode_;
+  RunMode mode_ = RunMode::kMaintenance;
   int days_left_before_ = 0;
   bool prize_day_ = false;
 

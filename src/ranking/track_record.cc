@@ -15,7 +15,8 @@ static_assert(kLastPeriodPointsOffset + 2 == TrackRecord::kSize);
 
 }  // namespace
 
-TrackRecord TrackRecord::Decode(const uint8_t* bytes) {
+TrackRecord TrackRecord::Decode(std::span<const uint8_t, kSize> record) {
+  const uint8_t* bytes = record.data();
   TrackRecord track;
   track.user_name.DecodeFrom(bytes + kUserNameOffset);
   track.last_posts = LoadI16(bytes + kLastPostsOffset);

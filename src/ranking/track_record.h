@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "data/text_field.h"
 
@@ -20,7 +21,7 @@ struct TrackRecord {
   int16_t start_points = 0;        // 39: that user's points when the contest period began
   int16_t last_period_points = 0;  // 41: that user's period points at that run
 
-  static TrackRecord Decode(const uint8_t* bytes);  // kSize bytes
+  static TrackRecord Decode(std::span<const uint8_t, kSize> record);
   std::array<uint8_t, kSize> Encode() const;
 
   friend bool operator==(const TrackRecord&, const TrackRecord&) = default;

@@ -67,7 +67,7 @@ void HoldContestDialogue(Console& console, const AwardRecord& program, int8_t da
 }  // namespace
 
 void ShowAwardScreen(Context& ctx, const AwardRecord& award) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   const Edition& edition = ctx.edition;
   WriteAt(screen, kLabelColumn, 2,
           std::string(edition.per_post_label) + std::to_string(award.credits_per_post));
@@ -86,7 +86,7 @@ void ShowAwardScreen(Context& ctx, const AwardRecord& award) {
 }
 
 void EditAwards(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   Console& console = ctx.console;
   const Edition& edition = ctx.edition;
   const AwardRecord& program = ctx.state.award;

@@ -8,6 +8,7 @@
 #include "setup/exclusions_editor.h"
 #include "setup/field_entries.h"
 #include "setup/output_editor.h"
+#include "setup/rank_table_load.h"
 
 namespace quorax {
 
@@ -29,14 +30,14 @@ void WriteLineAt(Screen& screen, int x, int y, const std::string& text) {
 
 // Reads a real entry at window column x, row y into `field`.
 void ReadRealAt(Context& ctx, int x, int y, Real48& field) {
-  ctx.screen().GotoXY(x, y);
+  ctx.console.screen().GotoXY(x, y);
   field = ReadRealField(ctx.console);
 }
 
 // Command A: a new rank file name, whose table is loaded (or created) at once. An empty name is
 // refused: the old name stays and no table is loaded.
 void EditRankFileName(Context& ctx, ConfigRecord& config) {
-  ctx.screen().GotoXY(50, 1);
+  ctx.console.screen().GotoXY(50, 1);
   std::string name = ReadText(ctx.console, kRankFileNameLength);
   if (name.empty()) return;
   config.rank_file_name.Set(name);
@@ -50,7 +51,7 @@ void RunCommand(Context& ctx, char choice, ConfigRecord& config) {
       EditRankFileName(ctx, config);
       break;
     case 'B':
-      ctx.screen().GotoXY(52, 2);
+      ctx.console.screen().GotoXY(52, 2);
       config.renegade_path.Set(ReadText(ctx.console, kRenegadePathLength));
       break;
     case 'C':
@@ -75,7 +76,7 @@ void RunCommand(Context& ctx, char choice, ConfigRecord& config) {
 }  // namespace
 
 void ShowSoftwareConfig(Context& ctx, const ConfigRecord& config) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   WriteLineAt(screen, 18, 1, "A. Rank Configuration Filename: " + config.rank_file_name.str());
   WriteLineAt(screen, 18, 2, "B. Location of Renegade.DAT file: " + config.renegade_path.str());
   WriteLineAt(screen, 25, 4, "C. Point Configuration:");
@@ -92,7 +93,7 @@ void ShowSoftwareConfig(Context& ctx, const ConfigRecord& config) {
 }
 
 void SoftwareConfigEditor(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   // Every command edits the copy; the program's configuration changes only when it is saved.
   ConfigRecord config = ctx.state.config;
   bool changed = false;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 
@@ -44,7 +44,7 @@ void ShowExclusions(Screen& screen, const ConfigRecord& config) {
 }  // namespace
 
 void ExclusionsEditor(Context& ctx, ConfigRecord& config) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   for (;;) {
     ShowExclusions(screen, config);
     char choice = ReadChoiceKey(ctx.console, 38, 9, "ABCX");

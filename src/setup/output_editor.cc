@@ -101,7 +101,7 @@ void ShowColorLabel(Screen& screen, int x, int y, const std::string& label, uint
 }  // namespace
 
 void OutputConfigEditor(Context& ctx, ConfigRecord& config) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   for (;;) {
     ShowOutputConfig(screen, config);
     char choice = ReadChoiceKey(ctx.console, 30, 14, "ABCDX");
@@ -131,7 +131,7 @@ void OutputConfigEditor(Context& ctx, ConfigRecord& config) {
 }
 
 void EditBulletinColors(Context& ctx, ConfigRecord& config) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   // The colour labels take the place of the exit hint and the choice prompt.
   for (int row : {13, 14}) {
     screen.GotoXY(1, row);
@@ -152,7 +152,7 @@ void EditBulletinColors(Context& ctx, ConfigRecord& config) {
 }
 
 int ReadColorNumber(Context& ctx, int x, int y, int current) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.GotoXY(x, y);
   // The other brightness of the present colour, so that the digits show even on black.
   screen.SetColor(current >= 8 ? current - 8 : current + 8);

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "data/endian.h"
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 
@@ -65,7 +65,7 @@ void SaveRanks(Context& ctx) {
 }
 
 void DrawRankList(Context& ctx, int offset) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.ClearWindow();
   screen.SetColor(14);
   screen.GotoXY(1, 1);
@@ -146,7 +146,7 @@ std::string RankListEntry(const RankRecord& rank) {
 }  // namespace
 
 void RankLevelsMenu(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   bool table_was_full = false;
   for (;;) {
     DrawRankLevelsMenu(screen);
@@ -190,7 +190,7 @@ void ListRanks(Context& ctx) {
 
 void EditRank(Context& ctx, uint8_t index) {
   if (index < 1 || index > kMaxRanks) return;
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   RankRecord& rank = ctx.state.rank_table[index];
   for (;;) {
     DrawEditRank(screen, rank);
@@ -232,7 +232,7 @@ bool AddRank(Context& ctx) {
 }
 
 void DumpRankList(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   screen.SetColor(15);
   WriteAt(screen, 30, 11, "Creating RANKLIST.TXT");
   std::string text;

@@ -36,7 +36,7 @@ void ShowMainMenu(Screen& screen) {
 }  // namespace
 
 void SetupMainMenu(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   // Defined once: every setup screen draws in this window until the program ends.
   screen.SetWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
   for (;;) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "data/endian.h"
+#include "platform/console.h"
+#include "setup/rank_table_load.h"
 
 namespace quorax {
 
@@ -25,7 +27,7 @@ void CreateDefaultAwards(Context& ctx) {
 }
 
 void LoadConfigFiles(Context& ctx) {
-  Screen& screen = ctx.screen();
+  Screen& screen = ctx.console.screen();
   State& state = ctx.state;
 
   if (ctx.files.FileExists("QUORAX.CFG")) {
@@ -33,13 +35,13 @@ void LoadConfigFiles(Context& ctx) {
     screen.WriteLine("Reading configuration Files");
     std::string bytes =
         ctx.files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
-    state.config = ConfigRecord::Decode(ByteData(bytes));
+    state.config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
     LoadRankTable(ctx, state.config);
-  } else if (state.run_mode == kModeMaintenance) {
+  } else if (state.run_mode == RunMode::kMaintenance) {
     screen.GotoXY(25, 10);
     screen.SetColor(14);
     screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    state.run_mode = kModeStop;
+    state.run_mode = RunMode::kStop;
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);
@@ -54,12 +56,12 @@ void LoadConfigFiles(Context& ctx) {
     screen.WriteLine("Reading Awards Configuration File");
     std::string bytes =
         ctx.files.ReadRecord("QUORAX.AWD", AwardRecord::kSize, FileSystem::Access::kReadWrite);
-    state.award = AwardRecord::Decode(ByteData(bytes));
-  } else if (state.run_mode == kModeAward) {
+    state.award = AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
+  } else if (state.run_mode == RunMode::kAward) {
     screen.GotoXY(25, 10);
     screen.SetColor(14);
     screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    state.run_mode = kModeStop;
+    state.run_mode = RunMode::kStop;
   } else {
     screen.GotoXY(23, 6);
     screen.SetColor(14);

@@ -7,7 +7,7 @@
 namespace quorax {
 
 // Reads QUORAX.CFG (with the rank table) and QUORAX.AWD, or creates them with defaults where the
-// run mode allows; a file the mode needs and lacks sets the run mode to "E".
+// run mode allows; a file the mode needs and lacks sets the run mode to RunMode::kStop.
 void LoadConfigFiles(Context& ctx);
 // Creates QUORAX.CFG with the default settings, keeps them in the state and loads the rank table.
 void CreateDefaultConfig(Context& ctx);

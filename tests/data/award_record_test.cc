@@ -20,7 +20,7 @@ AwardRecord FromHex(const std::string& pairs) {
   std::string bytes = Hex(pairs);
   std::array<uint8_t, AwardRecord::kSize> raw;
   for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(bytes[i]);
-  return AwardRecord::Decode(raw.data());
+  return AwardRecord::Decode(raw);
 }
 
 TEST(AwardRecordTest, DefaultsEncodeToTheNewFileImage) {
@@ -63,7 +63,7 @@ TEST(AwardRecordTest, AnyBytesRoundTripUnchanged) {
   for (int round = 0; round < 50; ++round) {
     std::array<uint8_t, AwardRecord::kSize> bytes;
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
-    ASSERT_EQ(AwardRecord::Decode(bytes.data()).Encode(), bytes) << "round " << round;
+    ASSERT_EQ(AwardRecord::Decode(bytes).Encode(), bytes) << "round " << round;
   }
 }
 

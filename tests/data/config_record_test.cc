@@ -92,7 +92,7 @@ TEST(ConfigRecordTest, SignedWordsAndRealsDecode) {
   bytes[98] = 0x80;
   bytes[68] = 0x84;  // PointsPerCall 10.0
   bytes[73] = 0x20;
-  ConfigRecord config = ConfigRecord::Decode(bytes.data());
+  ConfigRecord config = ConfigRecord::Decode(bytes);
   EXPECT_EQ(config.sysop_string_number, -1);
   EXPECT_EQ(config.top_user_count, -32768);
   EXPECT_EQ(config.points_per_call.ToDouble(), 10.0);
@@ -110,7 +110,7 @@ TEST(ConfigRecordTest, AnyBytesRoundTripUnchanged) {
       bytes[99] = 1;
       bytes[68] = 0;
     }
-    ASSERT_EQ(ConfigRecord::Decode(bytes.data()).Encode(), bytes) << "round " << round;
+    ASSERT_EQ(ConfigRecord::Decode(bytes).Encode(), bytes) << "round " << round;
   }
 }
 
@@ -121,7 +121,7 @@ TEST(ConfigRecordTest, EditingATextKeepsTheLeftoversOfTheLongerOne) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 14), std::string("\x05"
                                                                         "A.RNKX.RNK\0\0\0",
                                                                         14));
-  EXPECT_EQ(ConfigRecord::Decode(bytes.data()).rank_file_name.str(), "A.RNK");
+  EXPECT_EQ(ConfigRecord::Decode(bytes).rank_file_name.str(), "A.RNK");
 }
 
 }  // namespace

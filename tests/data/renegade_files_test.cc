@@ -44,7 +44,6 @@ class RenegadeFilesTest : public testing::BoardTest {
     Context c = ctx();
     return testing::RunErrorOf([&] { step(c); }).code();
   }
-  std::string Row(int y) { return console_.screen().TextAt(1, y, 40); }
 };
 
 TEST_F(RenegadeFilesTest, DataPathIsTheLeadingTextOfRenegadeDatCutTo35) {
@@ -70,15 +69,12 @@ TEST_F(RenegadeFilesTest, LaterReleasesKeepAFortyCharacterDataPathWhereTheyKeepI
     std::string mult_path;  // at 5910
     Release release;
     std::string node_file;
-    std::string row9;
   };
   const Case cases[] = {
-      {11392, 275, "", Release::kR562, forty + "MULTNODE.DAT",
-       "Files of Renegade 1.18a to 1.35 (562-byte user records)"},
-      {11473, 275, "", Release::kR562, forty + "MULTNODE.DAT", "Files of Renegade 1.18a"},
-      {9473, 0, "C:\\MULT\\", Release::kY2k, "C:\\MULT\\MULTNODE.DAT",
-       "Files of Renegade Y2K alpha (512-byte user records)"},
-      {9473, 0, "", Release::kY2k, "", "Files of Renegade Y2K alpha"},
+      {11392, 275, "", Release::kR562, forty + "MULTNODE.DAT"},
+      {11473, 275, "", Release::kR562, forty + "MULTNODE.DAT"},
+      {9473, 0, "C:\\MULT\\", Release::kY2k, "C:\\MULT\\MULTNODE.DAT"},
+      {9473, 0, "", Release::kY2k, ""},
   };
   for (const Case& c : cases) {
     std::string record = GeneralRecord("What was your favorite pet's name?", c.size);
@@ -87,22 +83,18 @@ TEST_F(RenegadeFilesTest, LaterReleasesKeepAFortyCharacterDataPathWhereTheyKeepI
                    static_cast<char>(c.mult_path.size()) + c.mult_path +
                        std::string(40 - c.mult_path.size(), '\0'));
     WriteBytes(dir_.File("RENEGADE.DAT"), record);
-    console_.screen().ClearWindow();
     Context c_ctx = ctx();
     ReadDataPath(c_ctx);
     EXPECT_EQ(state_.data_path, forty) << c.size;
     EXPECT_EQ(state_.release, c.release) << c.size;
     EXPECT_EQ(state_.node_file, c.node_file) << c.size;
-    EXPECT_EQ(console_.screen().TextAt(22, 9, static_cast<int>(c.row9.size())), c.row9);
   }
-  // The boards of releases before 1996 show nothing there, and keep no node file.
+  // The boards of releases before 1996 keep no node file.
   WriteBytes(dir_.File("RENEGADE.DAT"), GeneralRecord("DATA\\"));
-  console_.screen().ClearWindow();
   Context c_ctx = ctx();
   ReadDataPath(c_ctx);
   EXPECT_EQ(state_.release, Release::kR1567);
   EXPECT_EQ(state_.node_file, "");
-  EXPECT_EQ(console_.screen().RowText(9), std::string(80, ' '));
 }
 
 TEST_F(RenegadeFilesTest, RenegadeDatThatIsMissingOrShortStops) {
@@ -141,15 +133,9 @@ TEST_F(RenegadeFilesTest, TheBackupCopiesWhatThePassReadsAndIsPutInPlaceOnlyAtIt
   for (bool dry_run : {false, true}) {
     SCOPED_TRACE(dry_run ? "dry run" : "real run");
     WriteBytes(dir_.File("data/USERS.RNK"), "an older copy");
-    console_.screen().GotoXY(1, 20);
-    console_.screen().Write("left from before");
     state_.options.dry_run = dry_run;
     Context c = ctx();
     UserFileBackup backup(c);
-    // The messages are gone before the first record is read.
-    for (int y = 18; y <= 21; ++y) EXPECT_EQ(Row(y), std::string(40, ' ')) << y;
-    EXPECT_EQ(console_.screen().CursorColumn(), 1);
-    EXPECT_EQ(console_.screen().CursorRow(), 21);
     EXPECT_EQ(ReadThrough(backup), users);
     // Until its end the pass may stop: USERS.RNK is the older copy still.
     EXPECT_EQ(ReadBytes(dir_.File("data/USERS.RNK")), "an older copy");
@@ -177,11 +163,6 @@ TEST_F(RenegadeFilesTest, MissingUserFileStopsBeforeAnythingIsCopied) {
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "an older copy");
   EXPECT_FALSE(PathExists(dir_.File("USERS.DAT")));
   EXPECT_EQ(ListDir(dir_.path()), std::vector<std::string>{"USERS.RNK"});
-  // The messages stay on the screen, in white.
-  EXPECT_EQ(Row(18), "Performing DOS operation" + std::string(16, ' '));
-  EXPECT_EQ(Row(19), "Backing up USERS.DAT to USERS.RNK" + std::string(7, ' '));
-  EXPECT_EQ(console_.screen().At(1, 18).color, 15);
-  EXPECT_EQ(console_.screen().At(33, 19).color, 15);
 }
 
 // USERS.DAT as the board writes it right after the pass read its first block: a caller's record

@@ -49,7 +49,7 @@ void MakeBoard(const TempDir& dir, int users, const Board& board = {"r1567", kR1
 // A contest of two days from the next award run, paying for posts and points, with prizes.
 void SetShortContest(const TempDir& dir) {
   std::string bytes = ReadBytes(dir.File("QUORAX.AWD"));
-  AwardRecord award = AwardRecord::Decode(ByteData(bytes));
+  AwardRecord award = AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
   award.contest_days = 2;
   award.days_left = 3;
   award.credits_per_post = 2;

@@ -99,7 +99,7 @@ void MakeSocket(const std::string& path) {
 }
 
 ConfigRecord ReadConfig(const std::string& dir) {
-  return ConfigRecord::Decode(ByteData(ReadBytes(dir + "/QUORAX.CFG")));
+  return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(ReadBytes(dir + "/QUORAX.CFG")));
 }
 
 void WriteConfig(const std::string& dir, const ConfigRecord& config) {

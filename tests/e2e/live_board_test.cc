@@ -120,7 +120,7 @@ std::vector<Track> Tracks(const std::string& path) {
 // post and per point.
 void SetContest(const TempDir& dir, int8_t days, uint8_t per_post, uint8_t per_point) {
   std::string bytes = ReadBytes(dir.File("QUORAX.AWD"));
-  AwardRecord award = AwardRecord::Decode(ByteData(bytes));
+  AwardRecord award = AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
   award.contest_days = days;
   award.days_left = static_cast<int8_t>(days + 1);
   award.credits_per_post = per_post;
@@ -405,7 +405,7 @@ TEST_F(LiveBoardTest, TwoWorkingFoldersOfOneBoardNeverRunAtOnce) {
     std::filesystem::copy_file(board_.File(name), second.File(name));
   }
   std::string cfg = ReadBytes(board_.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(ByteData(cfg));
+  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
   config.renegade_path.Set(board_.path() + "/");
   config.bulletin_name.Set("QUORAXS.ANS");
   auto encoded = config.Encode();

@@ -125,7 +125,7 @@ TEST(RankingRunE2eTest, HugeWeightStopsWith207AndLeavesEveryDataFileAsItWas) {
 
   // Points/Post 1e30: any user with posts has points far outside 32 bits.
   std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(ByteData(cfg));
+  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
   config.points_per_post = *Real48::FromDouble(1e30);
   auto patched = config.Encode();
   WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
@@ -153,7 +153,7 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
 template <typename Change>
 void PatchConfig(const TempDir& dir, Change change) {
   std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(ByteData(cfg));
+  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
   change(config);
   auto patched = config.Encode();
   WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));

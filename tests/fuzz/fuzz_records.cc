@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "data/award_record.h"
 #include "data/config_record.h"
 #include "data/edition.h"
-#include "data/flag_screen.h"
 #include "data/flag_sets.h"
 #include "data/rank_table.h"
 #include "data/real48.h"
@@ -30,6 +30,7 @@
 #include "ranking/top_list_insert.h"
 #include "ranking/track_record.h"
 #include "setup/field_entries.h"
+#include "setup/flag_screen.h"
 
 namespace quorax {
 namespace {
@@ -41,17 +42,29 @@ constexpr size_t kTrackAt = kRankAt + RankRecord::kSize;
 constexpr size_t kUserAt = kTrackAt + TrackRecord::kSize;
 constexpr size_t kRecordsSize = kUserAt + UserRecord::kSize;
 
+using RecordBytes = std::span<const uint8_t, kRecordsSize>;
+
+// The bytes of the record `Record` that starts at `at` in the fuzzed records.
+template <typename Record, size_t at>
+std::span<const uint8_t, Record::kSize> BytesOf(RecordBytes records) {
+  return records.subspan<at, Record::kSize>();
+}
+
 template <size_t N>
-bool SameBytes(const std::array<uint8_t, N>& encoded, const uint8_t* bytes) {
-  return std::equal(encoded.begin(), encoded.end(), bytes);
+bool SameBytes(const std::array<uint8_t, N>& encoded, std::span<const uint8_t, N> bytes) {
+  return std::equal(encoded.begin(), encoded.end(), bytes.begin());
 }
 
 // Every record decoded and encoded again gives back its bytes, whatever they are.
-void CheckRoundTrips(const uint8_t* records) {
-  FUZZ_CHECK(SameBytes(ConfigRecord::Decode(records + kConfigAt).Encode(), records + kConfigAt));
-  FUZZ_CHECK(SameBytes(AwardRecord::Decode(records + kAwardAt).Encode(), records + kAwardAt));
-  FUZZ_CHECK(SameBytes(RankRecord::Decode(records + kRankAt).Encode(), records + kRankAt));
-  FUZZ_CHECK(SameBytes(TrackRecord::Decode(records + kTrackAt).Encode(), records + kTrackAt));
+void CheckRoundTrips(RecordBytes records) {
+  const auto config = BytesOf<ConfigRecord, kConfigAt>(records);
+  const auto award = BytesOf<AwardRecord, kAwardAt>(records);
+  const auto rank = BytesOf<RankRecord, kRankAt>(records);
+  const auto track = BytesOf<TrackRecord, kTrackAt>(records);
+  FUZZ_CHECK(SameBytes(ConfigRecord::Decode(config).Encode(), config));
+  FUZZ_CHECK(SameBytes(AwardRecord::Decode(award).Encode(), award));
+  FUZZ_CHECK(SameBytes(RankRecord::Decode(rank).Encode(), rank));
+  FUZZ_CHECK(SameBytes(TrackRecord::Decode(track).Encode(), track));
 }
 
 // A Real48 is an exact double of the Real48 range, and encodes back to itself.
@@ -208,16 +221,16 @@ void CheckRankingSteps(const ConfigRecord& config, const AwardRecord& award, con
   }
 
   AwardRecord counted = award;
-  std::string run_mode(kModeAward);
+  RunMode run_mode = RunMode::kAward;
   CountDownDays(counted, run_mode);
-  FUZZ_CHECK(run_mode == kModeAward || run_mode == kModeMaintenance);
+  FUZZ_CHECK(run_mode == RunMode::kAward || run_mode == RunMode::kMaintenance);
   if (award.contest_days == 0) FUZZ_CHECK(counted.days_left == 127);
 
   // The bulletin: no byte of user data reaches a caller's terminal as a control byte.
   State state;
   state.config = config;
   state.award = counted;
-  state.run_mode = std::string(kModeAward);
+  state.run_mode = RunMode::kAward;
   ScriptedConsole console;
   RealFileSystem fs;
   MapEnvironment env;
@@ -245,11 +258,11 @@ int FuzzRecords(const uint8_t* data, size_t size) {
   const std::string_view text =
       size > kRecordsSize ? CharView(data + kRecordsSize, size - kRecordsSize) : "";
 
-  CheckRoundTrips(records.data());
-  const ConfigRecord config = ConfigRecord::Decode(records.data() + kConfigAt);
-  const AwardRecord award = AwardRecord::Decode(records.data() + kAwardAt);
-  const RankRecord rank = RankRecord::Decode(records.data() + kRankAt);
-  const TrackRecord track = TrackRecord::Decode(records.data() + kTrackAt);
+  CheckRoundTrips(records);
+  const ConfigRecord config = ConfigRecord::Decode(BytesOf<ConfigRecord, kConfigAt>(records));
+  const AwardRecord award = AwardRecord::Decode(BytesOf<AwardRecord, kAwardAt>(records));
+  const RankRecord rank = RankRecord::Decode(BytesOf<RankRecord, kRankAt>(records));
+  const TrackRecord track = TrackRecord::Decode(BytesOf<TrackRecord, kTrackAt>(records));
   const UserRecord user(records.data() + kUserAt);
 
   for (const Real48* real :

@@ -43,7 +43,7 @@ class AsciiBulletinTest : public testing::BoardTest {
   AsciiBulletinTest() {
     state_.config = ConfigRecord::Defaults();
     state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
-    state_.run_mode = kModeMaintenance;
+    state_.run_mode = RunMode::kMaintenance;
     mkdir(dir_.File("MISC").c_str(), 0755);
   }
 
@@ -89,7 +89,7 @@ TEST_F(AsciiBulletinTest, WritesThePlainBulletinByteForByte) {
 }
 
 TEST_F(AsciiBulletinTest, AwardVariantShowsTheContestDaysAndItsOwnHead) {
-  state_.run_mode = kModeAward;
+  state_.run_mode = RunMode::kAward;
   state_.award.contest_days = 7;
   state_.award.days_left = 4;
   std::string text = BuildAsciiBulletin(ctx(), list_, 0, false, Date{2026, 12, 22});

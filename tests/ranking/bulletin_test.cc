@@ -53,7 +53,7 @@ class BulletinTest : public testing::BoardTest {
   BulletinTest() {
     state_.config = ConfigRecord::Defaults();
     state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
-    state_.run_mode = kModeMaintenance;
+    state_.run_mode = RunMode::kMaintenance;
     mkdir(dir_.File("MISC").c_str(), 0755);
   }
 
@@ -183,7 +183,7 @@ TEST_F(BulletinTest, AwardVariantShowsTheContestDaysAndItsOwnHeads) {
       {0, 127, false, "0"},  // no contest set up
       {126, 127, true, "127"},
   };
-  state_.run_mode = kModeAward;
+  state_.run_mode = RunMode::kAward;
   for (const Case& c : cases) {
     state_.award.contest_days = static_cast<int8_t>(c.contest_days);
     state_.award.days_left = static_cast<int8_t>(c.days_left);

@@ -49,20 +49,20 @@ TEST_F(ContestRunTest, ContestRunsItsDaysPaysTheWinnersAndRestarts) {
               MakeUser("Dee", 10), MakeUser("Eve", 10)});
 
   // Day 1: every start is taken, nobody has gained anything.
-  RankingOutcome day1 = Run("/A");
+  RankingOutcome day1 = Run(RunMode::kAward);
   EXPECT_EQ(day1.list[1].user_name, "No User Ranked");
   EXPECT_EQ(DaysLeftInFile(), 3);
   EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 10, 10, 0}));
 
   // Days 2 and 3; a maintenance run between them neither counts down nor rewrites the file.
   AddPosts({5, 1, 90, 2, 8, 0});
-  Run("/A");
+  Run(RunMode::kAward);
   EXPECT_EQ(DaysLeftInFile(), 2);
   std::string award_file = ReadBytes(dir_.File("QUORAX.AWD"));
-  Run("/M");
+  Run(RunMode::kMaintenance);
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.AWD")), award_file);
   AddPosts({0, 6, 90, 3, 0, 0});
-  RankingOutcome day3 = Run("/A");
+  RankingOutcome day3 = Run(RunMode::kAward);
   EXPECT_EQ(DaysLeftInFile(), 1);
   EXPECT_EQ(day3.list[1].user_name, "Dee");  // 8 gained since day 1
   EXPECT_EQ(day3.list[1].points, 8);
@@ -70,18 +70,18 @@ TEST_F(ContestRunTest, ContestRunsItsDaysPaysTheWinnersAndRestarts) {
 
   // Day 4 begins with DaysLeft 0: the last day. Gains since day 1: Ann 5, Bob 7, Cid 5, Dee 8,
   // Eve 0; the sysop is excluded whatever he posted.
-  Run("/A");
+  Run(RunMode::kAward);
   EXPECT_EQ(DaysLeftInFile(), 0);
-  RankingOutcome last = Run("/A");
+  RankingOutcome last = Run(RunMode::kAward);
   EXPECT_TRUE(last.contest_restarted);
   EXPECT_EQ(DaysLeftInFile(), 4);
   EXPECT_EQ(Credits(), (std::vector<int32_t>{100, 200, 0, 0, 300, 0}));
   EXPECT_EQ(last.list[1].user_name, "Dee");
-  EXPECT_EQ(state_.run_mode, "/A");
+  EXPECT_EQ(state_.run_mode, RunMode::kAward);
 
   // The next run is the first day of the next period: new start points, no prizes.
   AddPosts({4, 0, 0, 0, 0, 0});
-  RankingOutcome next = Run("/A");
+  RankingOutcome next = Run(RunMode::kAward);
   EXPECT_FALSE(next.contest_restarted);
   EXPECT_EQ(DaysLeftInFile(), 3);
   EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 19, 19, 0}));
@@ -94,13 +94,13 @@ TEST_F(ContestRunTest, ContestWithoutRestartEndsAndLaterAwardRunsChangeNothing) 
   state_.award.first_prize = 50;
   WriteAwardFile();
   WriteUsers({MakeUser("Ann", 10)});
-  RankingOutcome last = Run("/A");
+  RankingOutcome last = Run(RunMode::kAward);
   EXPECT_FALSE(last.contest_restarted);
-  EXPECT_EQ(state_.run_mode, "/M");  // the bulletin of this run is the plain one
+  EXPECT_EQ(state_.run_mode, RunMode::kMaintenance);  // the bulletin of this run is the plain one
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.AWD"))[2], '\xFF');
   EXPECT_EQ(Users()[0].Credits(), 50);  // start points 0: all ten points gained
 
-  Run("/A");
+  Run(RunMode::kAward);
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.AWD"))[2], '\xFF');
   EXPECT_EQ(Users()[0].Credits(), 50);
   EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 10, 0, 10}));
@@ -112,9 +112,9 @@ TEST_F(ContestRunTest, NoContestKeepsDaysLeftAt127AndStillPaysTheAwards) {
   state_.award.credits_per_post = 3;
   WriteAwardFile();
   WriteUsers({MakeUser("Ann", 10)});
-  RankingOutcome first = Run("/A");
+  RankingOutcome first = Run(RunMode::kAward);
   AddPosts({4});
-  RankingOutcome second = Run("/A");
+  RankingOutcome second = Run(RunMode::kAward);
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.AWD"))[2], '\x7F');
   EXPECT_EQ(second.list[1].user_name, "No User Ranked");
   EXPECT_EQ(Users()[0].FilePoints(), 0);
@@ -133,7 +133,7 @@ TEST_F(ContestRunTest, AUserCountedWithZeroPointsIsNotPaidAgainForTheSamePoints)
   zeroed.SetCredits(1000);
   WriteUsers({zeroed, MakeUser("Ann", 50)});
   for (int run = 1; run <= 3; ++run) {
-    Run("/M");
+    Run(RunMode::kMaintenance);
     EXPECT_EQ(Users()[0].Credits(), 1000) << "after run " << run;
     EXPECT_EQ(Users()[0].FilePoints(), 0);
   }
@@ -141,9 +141,9 @@ TEST_F(ContestRunTest, AUserCountedWithZeroPointsIsNotPaidAgainForTheSamePoints)
   std::vector<UserRecord> users = Users();
   users[0].SetPosts(410);
   WriteUsers(users);
-  Run("/M");
+  Run(RunMode::kMaintenance);
   EXPECT_EQ(Users()[0].Credits(), 1000 + 3 * 10);
-  Run("/M");
+  Run(RunMode::kMaintenance);
   EXPECT_EQ(Users()[0].Credits(), 1000 + 3 * 10);
 }
 
@@ -163,7 +163,7 @@ TEST_F(ContestRunTest, PrizesSkipExcludedAndZeroedUsersAndPayOnlyThePlacesFilled
   tied_second.SetCredits(2147483647);
   WriteUsers({sysop, zeroed, tied_first, tied_second, MakeUser("Cid", 0)});
 
-  Run("/A", FilePointsEdition());
+  Run(RunMode::kAward, FilePointsEdition());
   std::vector<UserRecord> users = Users();
   EXPECT_EQ(users[0].Credits(), sysop.Credits());  // excluded: untouched
   EXPECT_EQ(users[1].FilePoints(), 0);
@@ -176,7 +176,7 @@ TEST_F(ContestRunTest, PrizesSkipExcludedAndZeroedUsersAndPayOnlyThePlacesFilled
 
   state_.award.days_left = 0;
   WriteUsers({sysop, zeroed, tied_first, tied_second, MakeUser("Cid", 0)});
-  Run("/A", CreditsEdition());
+  Run(RunMode::kAward, CreditsEdition());
   users = Users();
   EXPECT_EQ(users[2].Credits(), 30000);
   EXPECT_EQ(users[3].Credits(), 2147483647 - 5);

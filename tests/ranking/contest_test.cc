@@ -168,7 +168,7 @@ TEST(ApplyContestTest, ThePostGainIsASixteenBitDifference) {
 // The day table of a seven-day contest from its reset, over two periods.
 TEST(CountDownTest, DaysRunDownThenRestartOrEnd) {
   AwardRecord award = Award(7, 8);
-  std::string mode = "/A";
+  RunMode mode = RunMode::kAward;
   std::vector<int> days;
   std::vector<bool> restarts;
   for (int run = 1; run <= 10; ++run) {
@@ -178,26 +178,26 @@ TEST(CountDownTest, DaysRunDownThenRestartOrEnd) {
   EXPECT_EQ(days, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0, 8, 7}));
   EXPECT_EQ(restarts, (std::vector<bool>{false, false, false, false, false, false, false, false,
                                          true, false}));
-  EXPECT_EQ(mode, "/A");
+  EXPECT_EQ(mode, RunMode::kAward);
 
   AwardRecord no_restart = Award(7, 0);
   no_restart.SetAutoRestart(false);
   EXPECT_FALSE(CountDownDays(no_restart, mode));
   EXPECT_EQ(no_restart.days_left, -1);
-  EXPECT_EQ(mode, "/M");
-  mode = "/A";
+  EXPECT_EQ(mode, RunMode::kMaintenance);
+  mode = RunMode::kAward;
   EXPECT_FALSE(CountDownDays(no_restart, mode));  // an ended contest stays ended
   EXPECT_EQ(no_restart.days_left, -1);
-  EXPECT_EQ(mode, "/M");
+  EXPECT_EQ(mode, RunMode::kMaintenance);
 
   AwardRecord no_contest = Award(0, 127);
-  mode = "/A";
+  mode = RunMode::kAward;
   EXPECT_FALSE(CountDownDays(no_contest, mode));
   EXPECT_EQ(no_contest.days_left, 127);
   no_contest.days_left = 0;  // hand-edited
   EXPECT_FALSE(CountDownDays(no_contest, mode));
   EXPECT_EQ(no_contest.days_left, 127);
-  EXPECT_EQ(mode, "/A");
+  EXPECT_EQ(mode, RunMode::kAward);
 }
 
 TEST(PrizeWinnersTest, HighestPositivePointsWinWithTheEarlierRecordFirstOnTies) {

@@ -36,7 +36,7 @@ class RankingPassTest : public testing::TestBoard {
 
 TEST_F(RankingPassTest, UserFileOfRecordZeroOnlyGivesAnEmptyTrackingFileAndAnEmptyList) {
   WriteUsers({});
-  RankingOutcome outcome = Run("/M");
+  RankingOutcome outcome = Run(RunMode::kMaintenance);
   EXPECT_EQ(ReadBytes(dir_.File("USERS.DAT")), Record0());
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), Record0());
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.USR")), "");
@@ -60,7 +60,7 @@ TEST_F(RankingPassTest, RanksListsAndRewritesEveryUser) {
               MakeUser("Dee", 70), MakeUser("Eve", 0)});
   std::vector<UserRecord> before = Users();
 
-  RankingOutcome outcome = Run("/M");
+  RankingOutcome outcome = Run(RunMode::kMaintenance);
 
   ASSERT_EQ(outcome.list_length, 3);
   EXPECT_EQ(ListNames(outcome)[0], "Bob");
@@ -118,7 +118,7 @@ TEST_F(RankingPassTest, ExcludedUserGetsTheBackupRecordOfItsPositionAndIsNotShow
   WriteUsers({MakeUser("Ann", 5), sysop});
   WriteTracks("QUORAX.USR", {MakeTrack("Old Ann", 1, 2, 3), MakeTrack("Someone", 4, 5, 6)});
   std::string old_tracks = ReadBytes(dir_.File("QUORAX.USR"));
-  Run("/M");
+  Run(RunMode::kMaintenance);
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.BK")), old_tracks);
   std::vector<TrackRecord> tracks = Tracks();
   ASSERT_EQ(tracks.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(RankingPassTest, UsersPastTheEndOfTheTrackingFileStartBeingTrackedWithNot
   state_.award.credits_per_point = 2;
   WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30), MakeUser("Cid", 40)});
   WriteTracks("QUORAX.USR", {MakeTrack("Ann", 10, 5, 0)});
-  RankingOutcome outcome = Run("/A");
+  RankingOutcome outcome = Run(RunMode::kAward);
   std::vector<UserRecord> users = Users();
   EXPECT_EQ(users[0].Credits(), 10 + 2 * 15);  // ten new posts, fifteen points since the start
   // Bob and Cid signed up since the last run: their contest period starts now, and nothing they
@@ -157,7 +157,7 @@ TEST_F(RankingPassTest, TrackingFileLongerThanTheUserFileIsCutToTheUsers) {
   WriteTracks("QUORAX.USR", {MakeTrack("Ann", 1, 0, 0), MakeTrack("Bob", 2, 0, 0),
                              MakeTrack("Gone", 3, 0, 0), MakeTrack("Gone too", 4, 0, 0)});
   std::string old_tracks = ReadBytes(dir_.File("QUORAX.USR"));
-  Run("/M");
+  Run(RunMode::kMaintenance);
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.BK")), old_tracks);
   std::vector<TrackRecord> tracks = Tracks();
   ASSERT_EQ(tracks.size(), 2u);
@@ -170,7 +170,7 @@ TEST_F(RankingPassTest, WithoutTrackingFilesTheBufferStartsAllZero) {
   UserRecord sysop = MakeUser("The Sysop", 900);
   sysop.SetSl(250);
   WriteUsers({sysop, MakeUser("Ann", 40)});
-  Run("/A");
+  Run(RunMode::kAward);
   std::vector<TrackRecord> tracks = Tracks();
   ASSERT_EQ(tracks.size(), 2u);
   auto zero = tracks[0].Encode();
@@ -189,7 +189,7 @@ TEST_F(RankingPassTest, EditionsStoreThePeriodPointsAndThePointsTextInTheirOwnFi
   state_.config.points_per_post = *Real48::FromDouble(-1);  // 12 posts: -12 + 0.5 gives -11
   user.SetPosts(12);
   WriteUsers({user});
-  Run("/M", CreditsEdition());
+  Run(RunMode::kMaintenance, CreditsEdition());
   UserRecord credits = Users()[0];
   EXPECT_EQ(credits.FilePoints(), -11);
   EXPECT_EQ(credits.Credits(), 1234);
@@ -197,7 +197,7 @@ TEST_F(RankingPassTest, EditionsStoreThePeriodPointsAndThePointsTextInTheirOwnFi
   EXPECT_EQ(credits.SysopString(3), "-11");
 
   WriteUsers({user});
-  Run("/M", FilePointsEdition());
+  Run(RunMode::kMaintenance, FilePointsEdition());
   UserRecord file_points = Users()[0];
   EXPECT_EQ(file_points.FilePoints(), 77);
   EXPECT_EQ(file_points.Credits(), -11);
@@ -213,7 +213,7 @@ TEST_F(RankingPassTest, StateFlagBitOneCountsTheUserWithZeroPointsButKeepsTheAwa
   user.SetFilePoints(55);
   WriteUsers({user, MakeUser("Bob", 3)});
   WriteTracks("QUORAX.USR", {MakeTrack("Ann", 70, 0, 0)});
-  RankingOutcome outcome = Run("/M");
+  RankingOutcome outcome = Run(RunMode::kMaintenance);
   UserRecord ann = Users()[0];
   EXPECT_EQ(ann.FilePoints(), 0);
   EXPECT_EQ(ann.Credits(), 20);  // ten posts at two credits
@@ -232,14 +232,14 @@ TEST_F(RankingPassTest, ListLengthComesFromTheConfiguredCountWithinFifteen) {
   for (int k = 1; k <= 16; ++k) users.push_back(MakeUser("User " + std::to_string(k), k));
   WriteUsers(users);
   state_.config.top_user_count = 40;
-  RankingOutcome many = Run("/M");
+  RankingOutcome many = Run(RunMode::kMaintenance);
   EXPECT_EQ(many.list_length, 15);
   EXPECT_EQ(many.list[1].user_name, "User 16");
   EXPECT_EQ(many.list[15].user_name, "User 2");
 
   for (int16_t count : {0, -3}) {
     state_.config.top_user_count = count;
-    RankingOutcome none = Run("/M");
+    RankingOutcome none = Run(RunMode::kMaintenance);
     EXPECT_EQ(none.list_length, 0);
     EXPECT_EQ(ListNames(none), ListNames(RankingOutcome()));
   }
@@ -251,7 +251,7 @@ TEST_F(RankingPassTest, SysopStringNumberNamingNoFieldWritesNoNameAndListsTheRan
   UserRecord ranked = MakeUser("Ann", 10);
   UserRecord unranked = MakeUser("Bob", 3);
   WriteUsers({ranked, unranked});
-  RankingOutcome outcome = Run("/M");
+  RankingOutcome outcome = Run(RunMode::kMaintenance);
   std::vector<UserRecord> users = Users();
   EXPECT_EQ(users[0].SysopString(3), "10");  // the points text of the credits edition
   EXPECT_EQ(users[0].Sl(), 40);
@@ -259,6 +259,17 @@ TEST_F(RankingPassTest, SysopStringNumberNamingNoFieldWritesNoNameAndListsTheRan
   for (size_t i = 316; i < 370; ++i) ASSERT_EQ(users[0].bytes()[i], ranked.bytes()[i]) << i;
   EXPECT_EQ(outcome.list[1].rank_text, "A rank name longer than t");
   EXPECT_EQ(outcome.list[2].rank_text, "");
+}
+
+TEST_F(RankingPassTest, AMissingUserFileStopsWithTheBackupMessagesOnTheScreen) {
+  testing::WriteBytes(dir_.File("USERS.RNK"), "an older copy");
+  testing::ExpectRunError(
+      kErrorFileNotFound, [&] { Run(RunMode::kMaintenance); }, "USERS.DAT");
+  EXPECT_EQ(testing::ListDir(dir_.path()), std::vector<std::string>{"USERS.RNK"});
+  EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "an older copy");
+  EXPECT_EQ(ScreenText(1, 18, 24), "Performing DOS operation");
+  EXPECT_EQ(ScreenText(1, 19, 33), "Backing up USERS.DAT to USERS.RNK");
+  EXPECT_EQ(console_.screen().At(33, 19).color, 15);
 }
 
 }  // namespace
@@ -296,7 +307,8 @@ class BoardWritingFileSystem : public ForwardingFileSystem {
 
 class LiveRunTest : public testing::TestBoard {
  protected:
-  // The last day of a contest that ends without a restart: the countdown sets the mode to "/M".
+  // The last day of a contest that ends without a restart: the countdown sets the mode to
+  // RunMode::kMaintenance.
   void WriteBoard() {
     WriteLastContestDayBoard();
     state_.award.SetAutoRestart(false);
@@ -305,7 +317,7 @@ class LiveRunTest : public testing::TestBoard {
   }
   RankingOutcome RankOn(FileSystem& fs) {
     Files files(fs, env_);
-    state_.run_mode = "/A";
+    state_.run_mode = RunMode::kAward;
     Context ctx{state_, console_, files, clock_, CreditsEdition()};
     return RankWhileUnchanged(ctx);
   }
@@ -328,7 +340,7 @@ TEST_F(LiveRunTest, ARunStartsOverFromAFreshCopyAndTheSettingsAsLoaded) {
   RankingOutcome expected = RankOn(fs_);
   std::map<std::string, std::string> ranked = DataFiles();
   State after = state_;
-  ASSERT_EQ(after.run_mode, "/M");
+  ASSERT_EQ(after.run_mode, RunMode::kMaintenance);
   ASSERT_EQ(after.award.days_left, -1);
 
   // The same board, saved into while the run works.
@@ -355,7 +367,7 @@ TEST_F(LiveRunTest, AUserFileChangedDuringEveryAttemptIsLeftAsTheBoardWroteIt) {
   std::map<std::string, std::string> expected = before;
   expected["USERS.DAT"][2 * UserRecord::kSize + UserRecord::kCallsOffset] += kRankingAttempts;
   EXPECT_EQ(DataFiles(), expected);
-  EXPECT_EQ(state_.run_mode, "/A");
+  EXPECT_EQ(state_.run_mode, RunMode::kAward);
   EXPECT_EQ(state_.award, loaded_.award);
   EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.JNL")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
@@ -402,7 +414,7 @@ class TrackByNameTest : public testing::TestBoard {
   }
   RankingOutcome RunOn(FileSystem& fs) {
     Files files(fs, env_);
-    state_.run_mode = "/A";
+    state_.run_mode = RunMode::kAward;
     Context ctx{state_, console_, files, clock_, CreditsEdition()};
     return RebuildUserFiles(ctx);
   }
@@ -415,7 +427,7 @@ TEST_F(TrackByNameTest, UsersWhoseRecordsMovedAreFollowedByName) {
   WriteTracks("QUORAX.USR",
               {MakeTrack("Ann", 10, 5, 15), MakeTrack("Bob", 30, 7, 0), MakeTrack("Cid", 35, 9, 30),
                MakeTrack("Dee", 44, 11, 39), MakeTrack("Dee", 1, 1, 1)});
-  Run("/A");
+  Run(RunMode::kAward);
   std::vector<UserRecord> users = Users();
   std::vector<TrackRecord> tracks = Tracks();
   ASSERT_EQ(tracks.size(), 3u);
@@ -462,7 +474,7 @@ TEST_F(TrackByNameTest, ExcludedUsersAndBoardsWithoutTrackingRecordsLookNothingU
   // An excluded user keeps the record of its position, whatever name it holds.
   WriteUsers({sysop, MakeUser("Ann", 20)});
   WriteTracks("QUORAX.USR", {MakeTrack("Ann", 10, 5, 15), MakeTrack("Sysop", 800, 1, 1)});
-  Run("/A");
+  Run(RunMode::kAward);
   std::vector<TrackRecord> tracks = Tracks();
   EXPECT_EQ(FieldsOf(tracks[0]), (TrackFields{"Ann", 10, 5, 15}));
   // Ann is found at the next place; her record is written for her position.
@@ -472,7 +484,7 @@ TEST_F(TrackByNameTest, ExcludedUsersAndBoardsWithoutTrackingRecordsLookNothingU
   // Empty tracking files: the buffer starts all zero and names nobody, as without any.
   WriteUsers({MakeUser("Ann", 20)});
   WriteTracks("QUORAX.USR", {});
-  Run("/A");
+  Run(RunMode::kAward);
   EXPECT_EQ(FieldsOf(Tracks()[0]), (TrackFields{"Ann", 20, 0, 20}));
   EXPECT_EQ(Users()[0].Credits(), 0);
 }
@@ -489,7 +501,7 @@ TEST_F(TrackByNameTest, APartialLastTrackingRecordIsNotFoundAndStopsThePassWhenI
   testing::WriteBytes(dir_.File("QUORAX.BK"), tracks);
   std::filesystem::remove(dir_.File("QUORAX.USR"));
   testing::ExpectRunError(
-      kErrorDiskRead, [&] { Run("/A"); }, "QUORAX.BK");
+      kErrorDiskRead, [&] { Run(RunMode::kAward); }, "QUORAX.BK");
   EXPECT_FALSE(testing::PathExists(dir_.File("QUORAX.USR")));
 }
 

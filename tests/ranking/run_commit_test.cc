@@ -138,7 +138,7 @@ class RunCommitTest : public testing::TestBoard {
 
   // One whole run of `mode` (backup, pass, commit, bulletin) in a child process on a file system
   // with `hook`; the board's state in this process stays as it was.
-  Outcome RunInChild(const std::string& mode, DiskHook hook) {
+  Outcome RunInChild(RunMode mode, DiskHook hook) {
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
@@ -151,14 +151,14 @@ class RunCommitTest : public testing::TestBoard {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::kFinished : Outcome::kFailed;
   }
   // The data files before and after an uninterrupted run of `mode` on a new board.
-  void TakeImages(const std::string& mode) {
+  void TakeImages(RunMode mode) {
     WriteBoard();
     before_ = DataFiles();
     ASSERT_EQ(RunInChild(mode, [](const std::string&, const std::string&) { return 0; }),
               Outcome::kFinished);
     after_ = DataFiles();
     ASSERT_NE(after_, before_);
-    if (mode == "/A") {
+    if (mode == RunMode::kAward) {
       ASSERT_NE(after_["QUORAX.AWD"], before_["QUORAX.AWD"]);
     }
     WriteBoard();
@@ -184,7 +184,7 @@ class RunCommitTest : public testing::TestBoard {
 };
 
 TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrite) {
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   // The intent file is in place (its folder is synced next), USERS.DAT is not yet replaced.
   bool journal_renamed = false;
   HookedFileSystem hooked(fs_, [&](const std::string& what, const std::string& path) {
@@ -197,7 +197,7 @@ TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrit
     return 0;
   });
   Files files(hooked, env_);
-  state_.run_mode = "/A";
+  state_.run_mode = RunMode::kAward;
   Context ctx{state_, console_, files, clock_, CreditsEdition()};
   EXPECT_THROW(RebuildUserFiles(ctx), FileChanged);
   std::map<std::string, std::string> expected = before_;
@@ -210,8 +210,8 @@ TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrit
 }
 
 TEST_F(RunCommitTest, AStartWithdrawsARunWhoseUsersDatTheBoardWroteBeforeItWasReplaced) {
-  TakeImages("/A");
-  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  TakeImages(RunMode::kAward);
+  ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
   ASSERT_FALSE(Journal().empty());
   EXPECT_TRUE(Journal().front().started_from.has_value());
   SaveCallerRecord();
@@ -224,15 +224,15 @@ TEST_F(RunCommitTest, AStartWithdrawsARunWhoseUsersDatTheBoardWroteBeforeItWasRe
 
   // A USERS.DAT that is gone holds no writes to lose: the commit is completed.
   WriteBoard();
-  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
   std::filesystem::remove(dir_.File("USERS.DAT"));
   EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted);
   EXPECT_EQ(DataFiles(), after_);
 }
 
 TEST_F(RunCommitTest, AStartCompletesACommitWhoseNewUsersDatTheBoardWroteSince) {
-  TakeImages("/A");
-  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "QUORAX.USR")), Outcome::kKilled);
+  TakeImages(RunMode::kAward);
+  ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("rename", "QUORAX.USR")), Outcome::kKilled);
   SaveCallerRecord();
   std::string written = ReadBytes(dir_.File("USERS.DAT"));
   ASSERT_NE(written, after_["USERS.DAT"]);
@@ -246,8 +246,8 @@ TEST_F(RunCommitTest, AStartCompletesACommitWhoseNewUsersDatTheBoardWroteSince) 
 }
 
 TEST_F(RunCommitTest, LeftoversOfKilledRunsAreRemovedButNotTheFilesOfAnInterruptedCommit) {
-  TakeImages("/A");
-  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  TakeImages(RunMode::kAward);
+  ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
   std::vector<std::string> commit = TempFiles();
   ASSERT_EQ(commit.size(), 3u);
   const std::vector<std::string> leftovers = {"USERS.DAT.99999-4.qxtmp", "QUORAX.BK.1-1.qxtmp",
@@ -267,8 +267,8 @@ TEST_F(RunCommitTest, LeftoversOfKilledRunsAreRemovedButNotTheFilesOfAnInterrupt
 }
 
 TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
-  TakeImages("/A");
-  ASSERT_EQ(RunInChild("/A", KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
+  TakeImages(RunMode::kAward);
+  ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("rename", "USERS.DAT")), Outcome::kKilled);
   EXPECT_EQ(DataFiles(), before_);
   std::vector<JournalEntry> entries = Journal();
   ASSERT_EQ(entries.size(), 3u);
@@ -290,9 +290,9 @@ TEST_F(RunCommitTest, TheIntentFileListsEveryRenameBeforeTheFirstIsMade) {
 
 TEST_F(RunCommitTest, AKillAfterABackupIsInPlaceLeavesTheOldFilesAndTheNextRunFinishes) {
   // The backups are put in place unsynced and synced by the commit, before its intent file.
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   std::vector<std::string> steps;
-  ASSERT_EQ(RunInChild("/A",
+  ASSERT_EQ(RunInChild(RunMode::kAward,
                        [&](const std::string& what, const std::string& path) {
                          if (what == "create" && path.find("QUORAX.JNL") != std::string::npos) {
                            // The order so far, handed out through a file.
@@ -337,12 +337,12 @@ TEST_F(RunCommitTest, AKillAfterABackupIsInPlaceLeavesTheOldFilesAndTheNextRunFi
   };
   for (const Case& c : cases) {
     WriteBoard();
-    ASSERT_EQ(RunInChild("/A", c.kill), Outcome::kKilled) << c.what;
+    ASSERT_EQ(RunInChild(RunMode::kAward, c.kill), Outcome::kKilled) << c.what;
     EXPECT_EQ(DataFiles(), before_) << c.what;
     EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before_["USERS.DAT"]) << c.what;
     EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
     EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kNone) << c.what;
-    ASSERT_EQ(RunOn(fs_, "/A"), 0) << c.what << ": " << error_detail_;
+    ASSERT_EQ(RunOn(fs_, RunMode::kAward), 0) << c.what << ": " << error_detail_;
     EXPECT_EQ(DataFiles(), after_) << c.what;
   }
 }
@@ -374,16 +374,16 @@ TEST_F(RunCommitTest, AStopWhileThePassReadsUsersDatLeavesTheOlderUsersRnk) {
   write_board();
   const std::map<std::string, std::string> before = DataFiles();
 
-  ASSERT_EQ(RunInChild("/A", at_second_copy_write(0)), Outcome::kKilled);
+  ASSERT_EQ(RunInChild(RunMode::kAward, at_second_copy_write(0)), Outcome::kKilled);
   EXPECT_EQ(DataFiles(), before);
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), "the copy of an earlier run");
   EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL")));
-  ASSERT_EQ(RunOn(fs_, "/A"), 0) << error_detail_;
+  ASSERT_EQ(RunOn(fs_, RunMode::kAward), 0) << error_detail_;
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before.at("USERS.DAT"));
 
   write_board();
   HookedFileSystem full(fs_, at_second_copy_write(ENOSPC));
-  EXPECT_EQ(RunOn(full, "/A"), kErrorDiskWrite);
+  EXPECT_EQ(RunOn(full, RunMode::kAward), kErrorDiskWrite);
   EXPECT_NE(error_detail_.find("USERS.RNK"), std::string::npos) << error_detail_;
   EXPECT_NE(error_detail_.find(std::strerror(ENOSPC)), std::string::npos) << error_detail_;
   EXPECT_EQ(DataFiles(), before);
@@ -424,10 +424,10 @@ TEST_F(RunCommitTest, AStartCompletesTheIntentFileOfAnEarlierReleaseByItsChained
       {"some renamed", KillBefore("rename", "QUORAX.USR")},
       {"all renamed", KillBefore("remove", "QUORAX.JNL")},
   };
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   for (const Case& c : cases) {
     WriteBoard();
-    ASSERT_EQ(RunInChild("/A", c.kill), Outcome::kKilled) << c.what;
+    ASSERT_EQ(RunInChild(RunMode::kAward, c.kill), Outcome::kKilled) << c.what;
     const std::vector<JournalEntry> entries = Journal();
     ASSERT_FALSE(entries.empty()) << c.what;
     testing::WriteBytes(dir_.File("QUORAX.JNL"), FirstFormJournal(entries, before_, after_));
@@ -437,7 +437,7 @@ TEST_F(RunCommitTest, AStartCompletesTheIntentFileOfAnEarlierReleaseByItsChained
   }
   // A first-form file whose checksums are word sums does not recognise the new files in place.
   WriteBoard();
-  ASSERT_EQ(RunInChild("/A", KillBefore("remove", "QUORAX.JNL")), Outcome::kKilled);
+  ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("remove", "QUORAX.JNL")), Outcome::kKilled);
   std::string bytes = ReadBytes(dir_.File("QUORAX.JNL"));
   bytes.replace(0, bytes.find('\n'), "QUORAX commit journal 1");
   testing::WriteBytes(dir_.File("QUORAX.JNL"), bytes);
@@ -456,10 +456,10 @@ TEST_F(RunCommitTest, TheNextStartCompletesACommitWithNoneSomeOrAllRenamesDone) 
       {"some", KillBefore("rename", "QUORAX.USR"), {"USERS.DAT"}},
       {"all", KillBefore("remove", "QUORAX.JNL"), {"USERS.DAT", "QUORAX.USR", "QUORAX.AWD"}},
   };
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   for (const Case& c : cases) {
     WriteBoard();
-    ASSERT_EQ(RunInChild("/A", c.kill), Outcome::kKilled) << c.what;
+    ASSERT_EQ(RunInChild(RunMode::kAward, c.kill), Outcome::kKilled) << c.what;
     ASSERT_TRUE(PathExists(dir_.File("QUORAX.JNL"))) << c.what;
     std::map<std::string, std::string> expected = before_;
     for (const std::string& name : c.new_before_recovery) expected[name] = after_[name];
@@ -489,10 +489,10 @@ TEST_F(RunCommitTest, AMissingNewFileIsReportedAndNothingIsTouched) {
        {"new USERS.DAT", "Still as before that run: USERS.DAT, QUORAX.USR, QUORAX.AWD.",
         "To keep the files as they are, delete QUORAX.JNL"}},
   };
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   for (const Case& c : cases) {
     WriteBoard();
-    ASSERT_EQ(RunInChild("/A", KillBefore("rename", c.killed_before)), Outcome::kKilled);
+    ASSERT_EQ(RunInChild(RunMode::kAward, KillBefore("rename", c.killed_before)), Outcome::kKilled);
     for (const JournalEntry& entry : Journal()) {
       if (entry.target_path == c.missing) std::filesystem::remove(dir_.File(entry.temp_path));
     }
@@ -516,13 +516,13 @@ TEST_F(RunCommitTest, ADamagedIntentFileIsReportedAndNothingIsTouched) {
 }
 
 TEST_F(RunCommitTest, AKillAtAnyStepLeavesAllOldOrAllNewAndTheNextRunFinishes) {
-  for (const char* mode : {"/M", "/A"}) {
+  for (RunMode mode : {RunMode::kMaintenance, RunMode::kAward}) {
     TakeImages(mode);
     int killed_in_commit = 0;
     int64_t step = 1;
     for (;; ++step) {
       WriteBoard();
-      std::string what = std::string(mode) + " step " + std::to_string(step);
+      std::string what = std::string(RunModeText(mode)) + " step " + std::to_string(step);
       Outcome outcome = RunInChild(mode, KillAtStep(step));
       ASSERT_NE(outcome, Outcome::kFailed) << what;
       if (outcome == Outcome::kFinished) break;
@@ -548,10 +548,10 @@ TEST_F(RunCommitTest, AKillAtAnyStepLeavesAllOldOrAllNewAndTheNextRunFinishes) {
       }
       EXPECT_FALSE(PathExists(dir_.File("QUORAX.JNL"))) << what;
     }
-    EXPECT_GT(step, 20) << mode;
+    EXPECT_GT(step, 20) << RunModeText(mode);
     // Inside the commit: the intent file's folder sync, the renames, the folder sync and the
     // removal of the intent file.
-    EXPECT_GE(killed_in_commit, std::string(mode) == "/A" ? 6 : 5) << mode;
+    EXPECT_GE(killed_in_commit, mode == RunMode::kAward ? 6 : 5) << RunModeText(mode);
   }
 }
 
@@ -577,12 +577,12 @@ TEST_F(RunCommitTest, AFailureInsideTheCommitEndsAllOldOrAllNew) {
       {"removal of the intent file", fail_once("remove", "QUORAX.JNL"), true,
        "put in place all the same"},
   };
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   for (const Case& c : cases) {
     WriteBoard();
     AwardRecord award = state_.award;
     HookedFileSystem faulty(fs_, c.fault);
-    EXPECT_EQ(RunOn(faulty, "/A"), kErrorDiskWrite) << c.what;
+    EXPECT_EQ(RunOn(faulty, RunMode::kAward), kErrorDiskWrite) << c.what;
     state_.award = award;
     EXPECT_NE(error_detail_.find(c.in_report), std::string::npos)
         << c.what << ": " << error_detail_;
@@ -594,12 +594,12 @@ TEST_F(RunCommitTest, AFailureInsideTheCommitEndsAllOldOrAllNew) {
 }
 
 TEST_F(RunCommitTest, ACommitThatCannotEndNowIsCompletedByTheNextStart) {
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   // Every rename to QUORAX.USR fails: the first data file is in place, the rest must wait.
   HookedFileSystem faulty(fs_, [](const std::string& what, const std::string& path) {
     return what == "rename" && path.ends_with("QUORAX.USR") ? EIO : 0;
   });
-  EXPECT_EQ(RunOn(faulty, "/A"), kErrorDiskWrite);
+  EXPECT_EQ(RunOn(faulty, RunMode::kAward), kErrorDiskWrite);
   EXPECT_NE(error_detail_.find("the next start completes it"), std::string::npos) << error_detail_;
   EXPECT_TRUE(PathExists(dir_.File("QUORAX.JNL")));
   EXPECT_EQ(CompleteInterruptedCommit(files_), InterruptedCommit::kCompleted);
@@ -608,7 +608,7 @@ TEST_F(RunCommitTest, ACommitThatCannotEndNowIsCompletedByTheNextStart) {
 }
 
 TEST_F(RunCommitTest, TemporaryFilesLeftByAKilledRunOfTheSameProcessNumberArePassedOver) {
-  TakeImages("/A");
+  TakeImages(RunMode::kAward);
   // Process numbers come round again: the next run may have the number of the killed one.
   std::vector<std::string> leftovers;
   for (const char* name : {"USERS.RNK", "QUORAX.BK", "USERS.DAT", "QUORAX.USR", "QUORAX.AWD",
@@ -619,7 +619,7 @@ TEST_F(RunCommitTest, TemporaryFilesLeftByAKilledRunOfTheSameProcessNumberArePas
       testing::WriteBytes(dir_.File(leftovers.back()), "left by a killed run");
     }
   }
-  ASSERT_EQ(RunOn(fs_, "/A"), 0) << error_detail_;
+  ASSERT_EQ(RunOn(fs_, RunMode::kAward), 0) << error_detail_;
   EXPECT_EQ(DataFiles(), after_);
   for (const std::string& name : leftovers) {
     EXPECT_EQ(ReadBytes(dir_.File(name)), "left by a killed run") << name;

@@ -62,7 +62,7 @@ TEST_F(RunFailureTest, PointsOverflowStopsTheRunWithNothingCommitted) {
     testing::WriteBytes(dir_.File("USERS.RNK"), "an older copy");
     std::map<std::string, std::string> before = DataFiles();
     state_.config.points_per_post = *Real48::FromDouble(c.points_per_post);
-    EXPECT_EQ(RunOn(fs_, "/A"), c.code);
+    EXPECT_EQ(RunOn(fs_, RunMode::kAward), c.code);
     // Ann's 30 posts stop the run at once, with her name in the report.
     EXPECT_NE(error_detail_.find("\"Ann\""), std::string::npos) << error_detail_;
     EXPECT_EQ(DataFiles(), before);
@@ -78,13 +78,13 @@ TEST_F(RunFailureTest, UserFileWithoutRecordZeroStopsWithNothingCommitted) {
   WriteBoard();
   testing::WriteBytes(dir_.File("USERS.DAT"), "");
   std::map<std::string, std::string> before = DataFiles();
-  EXPECT_EQ(RunOn(fs_, "/M"), kErrorDiskRead);
+  EXPECT_EQ(RunOn(fs_, RunMode::kMaintenance), kErrorDiskRead);
   EXPECT_EQ(DataFiles(), before);
   ExpectOnlyBoardFiles("empty user file");
 }
 
 TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew) {
-  for (const char* mode : {"/M", "/A"}) {
+  for (RunMode mode : {RunMode::kMaintenance, RunMode::kAward}) {
     WriteBoard();
     // The same operations in every run.
     testing::CoarseTimesFileSystem coarse(fs_);
@@ -94,7 +94,7 @@ TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew
     int64_t total = probe.operation_count();
     std::map<std::string, std::string> committed = DataFiles();
     // The commit renames each data file and syncs its folder: two operations a file.
-    int64_t commit_end = probe.commit_operation() + (std::string(mode) == "/A" ? 6 : 4);
+    int64_t commit_end = probe.commit_operation() + (mode == RunMode::kAward ? 6 : 4);
 
     for (int error : {ENOSPC, EIO}) {
       for (int64_t n = 1; n <= total; ++n) {
@@ -104,7 +104,7 @@ TEST_F(RunFailureTest, AFailedOperationAtAnyStepLeavesTheDataFilesAllOldOrAllNew
         ASSERT_NE(before, committed);
         FaultyFileSystem faulty(coarse);
         faulty.FailOperation(n, error);
-        std::string what = std::string(mode) + " operation " + std::to_string(n);
+        std::string what = std::string(RunModeText(mode)) + " operation " + std::to_string(n);
         int code = RunOn(faulty, mode);
         for (const std::string& name : testing::ListDir(dir_.path())) {
           EXPECT_EQ(name.find(".qxtmp"), std::string::npos) << what << ": " << name;

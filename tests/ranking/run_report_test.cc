@@ -28,7 +28,7 @@ class RunReportTest : public testing::TestBoard {
  protected:
   // One ranking run of `mode` with its report of `kind`; returns the report as printed ("" when
   // it is not whole). A dry run leaves the state as it found it, as it does the files.
-  std::string RunReported(const std::string& mode, ReportKind kind, bool dry_run,
+  std::string RunReported(RunMode mode, ReportKind kind, bool dry_run,
                           const Edition& edition = CreditsEdition()) {
     const State loaded = state_;
     state_.run_mode = mode;
@@ -68,7 +68,7 @@ TEST_F(RunReportTest, ADryRunLeavesEveryFileAndReportsWhatTheRealRunThenDoes) {
   WriteUsers(users);
   const auto before = FilesWithTimes(dir_.path());
 
-  const std::string dry = RunReported("/A", ReportKind::kChanges, true);
+  const std::string dry = RunReported(RunMode::kAward, ReportKind::kChanges, true);
   EXPECT_EQ(FilesWithTimes(dir_.path()), before);
   ASSERT_NE(dry, "");
   EXPECT_TRUE(Holds(dry,
@@ -102,7 +102,7 @@ TEST_F(RunReportTest, ADryRunLeavesEveryFileAndReportsWhatTheRealRunThenDoes) {
     EXPECT_LE(columns, 79) << line;
   }
 
-  const std::string real = RunReported("/A", ReportKind::kChanges, false);
+  const std::string real = RunReported(RunMode::kAward, ReportKind::kChanges, false);
   EXPECT_TRUE(Holds(real, "\nquorax /A: the changes this run made.\n")) << real;
   EXPECT_EQ(Body(real), Body(dry));
   EXPECT_EQ(Users()[0].Credits(), 10 + 100);
@@ -113,13 +113,13 @@ TEST_F(RunReportTest, UsersChangedOnlyInTheirPointsAreCountedAndListedWithAll) {
   UserRecord sysop = MakeUser("Sysop", 900);
   sysop.SetSl(255);
   WriteUsers({MakeUser("Ann", 20), MakeUser("Bob", 30), sysop});
-  RunReported("/M", ReportKind::kNone, false);
+  RunReported(RunMode::kMaintenance, ReportKind::kNone, false);
   // Since that run Bob posted: his points change, his rank does not. Ann is as she was.
   std::vector<UserRecord> users = Users();
   users[1].SetPosts(35);
   WriteUsers(users);
 
-  const std::string changes = RunReported("/M", ReportKind::kChanges, true);
+  const std::string changes = RunReported(RunMode::kMaintenance, ReportKind::kChanges, true);
   EXPECT_FALSE(Holds(UserList(changes), "Bob")) << changes;
   EXPECT_TRUE(Holds(changes, "No user's rank, levels, flags or credits change.\n")) << changes;
   EXPECT_TRUE(Holds(changes,
@@ -128,7 +128,7 @@ TEST_F(RunReportTest, UsersChangedOnlyInTheirPointsAreCountedAndListedWithAll) {
                     "  1 changed in their points only (not listed; --report=all lists them),\n"
                     "  1 unchanged.\n"))
       << changes;
-  const std::string all = RunReported("/M", ReportKind::kAll, true);
+  const std::string all = RunReported(RunMode::kMaintenance, ReportKind::kAll, true);
   EXPECT_TRUE(Holds(all,
                     "     2  Bob                                       35\n"
                     "        rank Bronze; SL 30; DSL 30\n"))
@@ -142,7 +142,8 @@ TEST_F(RunReportTest, JsonHoldsTheSameInUtf8WithControlBytesEscaped) {
   UserRecord zoe = MakeUser("Zo\x82 \"\x01\\", 5);
   zoe.SetSysopString(3, "");
   WriteUsers({zoe});
-  const std::string json = RunReported("/M", ReportKind::kJson, true, FilePointsEdition());
+  const std::string json =
+      RunReported(RunMode::kMaintenance, ReportKind::kJson, true, FilePointsEdition());
   EXPECT_EQ(json.substr(0, 1), "{");
   EXPECT_EQ(json.substr(json.size() - 2), "}\n");
   EXPECT_TRUE(Holds(json, "\"edition\":\"file-points\",\"mode\":\"/M\",\"dry_run\":true")) << json;
@@ -157,7 +158,8 @@ TEST_F(RunReportTest, JsonHoldsTheSameInUtf8WithControlBytesEscaped) {
       << json;
   EXPECT_TRUE(Holds(json, "\"variant\":\"plain\"")) << json;
   // The table shows the same name with its control byte as '?'.
-  const std::string text = RunReported("/M", ReportKind::kChanges, true, FilePointsEdition());
+  const std::string text =
+      RunReported(RunMode::kMaintenance, ReportKind::kChanges, true, FilePointsEdition());
   EXPECT_TRUE(Holds(text, "     1  Zo\xC3\xA9 \"?\\ ")) << text;
   EXPECT_TRUE(Holds(text, "rank (none) -> R\xC3\xA9gent; SL 10 -> 30; DSL 10 -> 30\n")) << text;
 }

@@ -145,14 +145,14 @@ class TestBoard : public testing::BoardTest {
 
   // One ranking run of `mode` on the files as they are: the pass, which makes the backup copies.
   // Returns what the pass hands to the bulletin.
-  RankingOutcome Run(const std::string& mode, const Edition& edition = CreditsEdition()) {
+  RankingOutcome Run(RunMode mode, const Edition& edition = CreditsEdition()) {
     state_.run_mode = mode;
     Context ctx{state_, console_, files_, clock_, edition};
     return RebuildUserFiles(ctx);
   }
   // The same on another file system (a faulty one); returns the runtime error's number or 0,
   // and keeps its detail in error_detail_.
-  int RunOn(FileSystem& fs, const std::string& mode, const Edition& edition = CreditsEdition()) {
+  int RunOn(FileSystem& fs, RunMode mode, const Edition& edition = CreditsEdition()) {
     Files files(fs, env_);
     state_.run_mode = mode;
     Context ctx{state_, console_, files, clock_, edition};
@@ -177,7 +177,7 @@ class TestBoard : public testing::BoardTest {
     EXPECT_EQ(bytes.size() % TrackRecord::kSize, 0u);
     std::vector<TrackRecord> tracks;
     for (size_t at = 0; at + TrackRecord::kSize <= bytes.size(); at += TrackRecord::kSize) {
-      tracks.push_back(TrackRecord::Decode(ByteData(bytes) + at));
+      tracks.push_back(TrackRecord::Decode(RecordView<TrackRecord::kSize>(bytes, at)));
     }
     return tracks;
   }

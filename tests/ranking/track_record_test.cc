@@ -19,7 +19,7 @@ TEST(TrackRecordTest, FieldsLieAtTheirOffsetsAndBytesComeBackUnchanged) {
       "BoXYZ" +
       std::string(31, '\x11') + Hex("2C 01 FE FF 07 00");
   ASSERT_EQ(bytes.size(), TrackRecord::kSize);
-  TrackRecord track = TrackRecord::Decode(ByteData(bytes));
+  TrackRecord track = TrackRecord::Decode(RecordView<TrackRecord::kSize>(bytes));
   EXPECT_EQ(track.user_name.str(), "Bo");
   EXPECT_EQ(track.last_posts, 300);
   EXPECT_EQ(track.start_points, -2);

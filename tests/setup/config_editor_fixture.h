@@ -11,6 +11,8 @@
 
 #include "data/endian.h"
 #include "data/state.h"
+#include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "support/test_support.h"
@@ -57,7 +59,7 @@ class SetupEditorTest : public ::testing::Test {
  protected:
   SetupEditorTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {
     state_.config = ConfigRecord::Defaults();
-    state_.run_mode = "/S";
+    state_.run_mode = RunMode::kSetup;
     console_.screen().SetWindow(1, 10, 80, 25);
   }
 
@@ -105,7 +107,7 @@ class SetupEditorTest : public ::testing::Test {
     std::string bytes = ReadBytes(dir_.File("QUORAX.CFG"));
     EXPECT_EQ(bytes.size(), ConfigRecord::kSize);
     bytes.resize(ConfigRecord::kSize);
-    return ConfigRecord::Decode(ByteData(bytes));
+    return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
   }
   static std::string Bytes(const ConfigRecord& config) {
     auto bytes = config.Encode();

@@ -277,7 +277,8 @@ TEST_F(BadFilesTest, LengthBytesAboveTheCapacityReadAsTheCapacity) {
   EXPECT_EQ(ann.SysopString(3), "Basic Access");
   std::string tracks = ReadBytes(dir_.File("QUORAX.USR"));
   ASSERT_EQ(tracks.size(), 4 * kTrackSize);
-  EXPECT_EQ(TrackRecord::Decode(ByteData(tracks)).user_name.str(), std::string(36, 'U'));
+  EXPECT_EQ(TrackRecord::Decode(RecordView<TrackRecord::kSize>(tracks)).user_name.str(),
+            std::string(36, 'U'));
   ExpectNoTemporaryFiles("over-long texts");
 
   // With the rank file read, the names of the ranks read as 36 characters too, cut to 35 in the
@@ -434,7 +435,7 @@ TEST_F(BadFilesTest, FoldersInPlaceOfFiles) {
     EXPECT_EQ(outcome.code, c.code) << what << ": " << outcome.detail;
     EXPECT_EQ(Row(10).substr(24, 29) == "CONFIGURATION FILE NOT FOUND.", c.soft_stop) << what;
     if (c.soft_stop) {
-      EXPECT_EQ(state_.run_mode, "E") << what;
+      EXPECT_EQ(state_.run_mode, RunMode::kStop) << what;
       EXPECT_EQ(Differing(DataFiles(), before), "") << what;
     }
     if (outcome.code != 0) {
@@ -473,7 +474,8 @@ TEST_F(BadFilesTest, NamesHoldingEveryByteValue) {
     const std::string data_folder = "D" + b + "F";
     const std::string bulletin = "B" + b + "N";
     std::map<std::string, std::string> board = GoodBoard();
-    ConfigRecord config = ConfigRecord::Decode(ByteData(board["QUORAX.CFG"]));
+    ConfigRecord config =
+        ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(board["QUORAX.CFG"]));
     config.rank_file_name.Set(rank_file);
     config.renegade_path.Set(renegade_folder + "\\");
     config.bulletin_name.Set(bulletin);
@@ -513,7 +515,8 @@ TEST_F(BadFilesTest, NamesOfOneByteRepeatedToTheFullCapacity) {
   for (int value = 1; value <= 255; ++value) {
     const char c = static_cast<char>(value);
     std::map<std::string, std::string> board = GoodBoard();
-    ConfigRecord config = ConfigRecord::Decode(ByteData(board["QUORAX.CFG"]));
+    ConfigRecord config =
+        ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(board["QUORAX.CFG"]));
     config.rank_file_name.Set(std::string(13, c));
     config.bulletin_name.Set(std::string(35, c));
     board["QUORAX.CFG"] = Bytes(config.Encode());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/run_error.h"
 #include "shell/config_files.h"
 #include "support/expect_run_error.h"
@@ -57,7 +59,7 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, EmptyFolderInSetupModeCreatesAllThreeFilesWithDefaults) {
   Run({});
-  EXPECT_EQ(state_.run_mode, "/S");
+  EXPECT_EQ(state_.run_mode, RunMode::kSetup);
   ExpectText(15, 1, 9, "QUORAX Version 2.2 User Ranking Utility for Renegade");
   ExpectText(15, 3, 11, std::string(kCreditLine));
   ExpectText(22, 5, 12, "Setup and Editing Mode Selected.");
@@ -90,7 +92,7 @@ TEST_F(StartupTest, EmptyFolderInSetupModeCreatesAllThreeFilesWithDefaults) {
 
 TEST_F(StartupTest, MaintenanceModeNeedsTheConfigurationButCreatesTheAwardFile) {
   Run({"/M"});
-  EXPECT_EQ(state_.run_mode, "E");
+  EXPECT_EQ(state_.run_mode, RunMode::kStop);
   ExpectText(22, 5, 12, "User Maintenance Mode Activated!!");
   ExpectText(25, 10, 14, "CONFIGURATION FILE NOT FOUND.");
   ExpectText(23, 6, 14, "Creating new Awards Configuration File");
@@ -100,7 +102,7 @@ TEST_F(StartupTest, MaintenanceModeNeedsTheConfigurationButCreatesTheAwardFile) 
 
 TEST_F(StartupTest, AwardModeCreatesTheConfigurationButNeedsTheAwardFile) {
   Run({"/a"});
-  EXPECT_EQ(state_.run_mode, "E");
+  EXPECT_EQ(state_.run_mode, RunMode::kStop);
   ExpectText(22, 5, 12, "User Award/Competition Mode Activated!!");
   ExpectText(23, 6, 14, "Creating new Configuration File");
   ExpectText(22, 8, 13, "Creating Rankings Configuration File");
@@ -111,11 +113,19 @@ TEST_F(StartupTest, AwardModeCreatesTheConfigurationButNeedsTheAwardFile) {
 TEST_F(StartupTest, OnlyTheExactParametersChooseAMode) {
   struct Case {
     std::vector<std::string> args;
-    const char* mode;
+    RunMode mode;
   };
+  constexpr RunMode kStop = RunMode::kStop;
   const Case cases[] = {
-      {{"/S"}, "E"},  {{"/s"}, "E"},  {{"/Mx"}, "E"},       {{"M"}, "E"},        {{""}, "E"},
-      {{"/m"}, "/M"}, {{"/A"}, "/A"}, {{"/M", "/A"}, "/M"}, {{"/X", "/M"}, "E"},
+      {{"/S"}, kStop},
+      {{"/s"}, kStop},
+      {{"/Mx"}, kStop},
+      {{"M"}, kStop},
+      {{""}, kStop},
+      {{"/m"}, RunMode::kMaintenance},
+      {{"/A"}, RunMode::kAward},
+      {{"/M", "/A"}, RunMode::kMaintenance},
+      {{"/X", "/M"}, kStop},
   };
   for (const Case& c : cases) {
     State state;
@@ -159,9 +169,9 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   State state;
   ScriptedConsole console;
   Context ctx{state, console, files_, clock_, CreditsEdition()};
-  state.run_mode = "/A";
+  state.run_mode = RunMode::kAward;
   LoadConfigFiles(ctx);
-  EXPECT_EQ(state.run_mode, "/A");
+  EXPECT_EQ(state.run_mode, RunMode::kAward);
   EXPECT_EQ(state.config.top_user_count, 10);
   EXPECT_EQ(state.award.credits_per_post, 5);
   EXPECT_EQ(state.award.first_prize, 9);
@@ -169,7 +179,7 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   // A short award file stops with 100 too.
   WriteBytes(dir_.File("QUORAX.AWD"), Hex("05 06"));
   State again;
-  again.run_mode = "/A";
+  again.run_mode = RunMode::kAward;
   Context ctx2{again, console, files_, clock_, CreditsEdition()};
   ExpectRunError(100, [&] { LoadConfigFiles(ctx2); });
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/endian.h"
+#include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "shell/program.h"
 #include "support/test_support.h"
@@ -67,7 +69,7 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
 
   std::string config_bytes = ReadBytes(board + "/QUORAX.CFG");
   ASSERT_EQ(config_bytes.size(), ConfigRecord::kSize);
-  ConfigRecord config = ConfigRecord::Decode(ByteData(config_bytes));
+  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(config_bytes));
   ConfigRecord expected = ConfigRecord::Defaults();
   expected.renegade_path.Set("");
   expected.bulletin_name.Set("MISC\\QUORAXS.ANS");
@@ -84,7 +86,7 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
   ASSERT_EQ(rank_bytes.size(), 8 * RankRecord::kSize);
   int previous = 32768;
   for (size_t at = 0; at < rank_bytes.size(); at += RankRecord::kSize) {
-    RankRecord rank = RankRecord::Decode(ByteData(rank_bytes) + at);
+    RankRecord rank = RankRecord::Decode(RecordView<RankRecord::kSize>(rank_bytes, at));
     EXPECT_FALSE(rank.name.str().empty());
     EXPECT_LT(rank.points_needed, previous) << "ranks must come highest points first";
     EXPECT_GT(rank.points_needed, 0);
@@ -323,7 +325,7 @@ TEST(SampleBoardTest, RankingRunsWorkOnTheBoardAsItIs) {
     State state;
     Context ctx{state, console, files, clock, CreditsEdition()};
     RunProgram(ctx, {mode});
-    EXPECT_EQ(state.run_mode, mode);
+    EXPECT_EQ(RunModeText(state.run_mode), mode);
     std::string bulletin = ReadBytes("MISC/QUORAXS.ANS");
     EXPECT_NE(bulletin.find("Userbase Rankings"), std::string::npos) << mode;
     EXPECT_EQ(ReadBytes("DATA/USERS.RNK").size(), users_before.size());

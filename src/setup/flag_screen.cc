@@ -1,4 +1,4 @@
-#include "data/flag_screen.h"
+#include "setup/flag_screen.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Flag sets on the screen: the highlighted letter rows and the typed-letters dialogue.
-#ifndef QUORAX_DATA_FLAG_SCREEN_H_
-#define QUORAX_DATA_FLAG_SCREEN_H_
+#ifndef QUORAX_SETUP_FLAG_SCREEN_H_
+#define QUORAX_SETUP_FLAG_SCREEN_H_
 
 #include <string>
 
@@ -26,4 +26,4 @@ std::string ReadFlagText(Console& console, int prompt_row, int message_row);
 
 }  // namespace quorax
 
-#endif  // QUORAX_DATA_FLAG_SCREEN_H_
+#endif  // QUORAX_SETUP_FLAG_SCREEN_H_
