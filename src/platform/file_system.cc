@@ -26,6 +26,27 @@ int64_t ReadAtOffset(int fd, void* buffer, size_t size, int64_t offset, int* err
   }
 }
 
+// Where WriteAll writes: after what was written so far, not at an offset.
+constexpr int64_t kAtTheEnd = -1;
+
+// Writes all `size` bytes at `offset` of `fd`, or at its end (kAtTheEnd): 0, or the errno of the
+// failure (ENOSPC for a write that took nothing).
+int WriteAll(int fd, const void* data, size_t size, int64_t offset) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = offset == kAtTheEnd ? write(fd, p, size) : pwrite(fd, p, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno();
+    }
+    if (n == 0) return ENOSPC;
+    p += n;
+    size -= static_cast<size_t>(n);
+    if (offset != kAtTheEnd) offset += n;
+  }
+  return 0;
+}
+
 // Closes `*fd`, which no longer names the file: 0, or the errno of the failure.
 int CloseDescriptor(int* fd) {
   const int closing = *fd;
@@ -67,35 +88,10 @@ class RealWritableFile : public WritableFile {
     if (fd_ >= 0) close(fd_);
   }
 
-  int Write(const void* data, size_t size) override {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-      ssize_t n = write(fd_, p, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Errno();
-      }
-      if (n == 0) return ENOSPC;
-      p += n;
-      size -= static_cast<size_t>(n);
-    }
-    return 0;
-  }
+  int Write(const void* data, size_t size) override { return WriteAll(fd_, data, size, kAtTheEnd); }
 
   int WriteAt(const void* data, size_t size, int64_t offset) override {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-      ssize_t n = pwrite(fd_, p, size, offset);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Errno();
-      }
-      if (n == 0) return ENOSPC;
-      p += n;
-      size -= static_cast<size_t>(n);
-      offset += n;
-    }
-    return 0;
+    return WriteAll(fd_, data, size, offset);
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
