@@ -6,38 +6,40 @@
 
 #include "data/config_record.h"
 #include "data/edition.h"
+#include "data/settings_files.h"
 #include "platform/command_line.h"
+#include "platform/dos_copy_messages.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/program_main.h"
 
 namespace quorax {
 
+namespace {
+
+// The release-1.0 QUORAX.CFG, kept as it was before the conversion.
+constexpr std::string_view kRelease10Backup = "QUORAX.100";
+
+}  // namespace
+
 void BackupConfig(Console& console, Files& files) {
   Screen& screen = console.screen();
-  screen.GotoXY(1, 18);
-  screen.SetColor(15);
-  screen.Write("Performing DOS operation");
-  screen.GotoXY(1, 19);
-  screen.Write("Backing up QUORAX.CFG to QUORAX.100");
+  ShowDosCopyMessages(screen, "QUORAX.CFG to QUORAX.100");
   // The copy the command interpreter made on DOS, made here and checked: the conversion must
   // never start from an older QUORAX.100.
-  files.CopyChecked("QUORAX.CFG", "QUORAX.100");
-  for (int row = 18; row <= 21; ++row) {
-    screen.GotoXY(1, row);
-    screen.ClearToEndOfLine();
-  }
+  files.CopyChecked(kConfigFileName, kRelease10Backup);
+  ClearDosCopyMessages(screen);
 }
 
 void ConvertConfig(Console& console, Files& files) {
   std::string record =
-      files.ReadRecord("QUORAX.100", ConfigRecord::kRelease10Size, FileSystem::Access::kRead);
+      files.ReadRecord(kRelease10Backup, ConfigRecord::kRelease10Size, FileSystem::Access::kRead);
   const ConfigRecord defaults = ConfigRecord::Defaults();
   for (uint8_t color : {defaults.rank_color, defaults.border_color, defaults.user_color,
                         defaults.rank_name_color, defaults.points_color}) {
     record.push_back(static_cast<char>(color));
   }
-  files.WriteNew("QUORAX.CFG", record);
+  files.WriteNew(kConfigFileName, record);
   Screen& screen = console.screen();
   screen.GotoXY(15, 15);
   screen.SetColor(14);
@@ -53,7 +55,7 @@ void RunConverter(Console& console, Files& files) {
   screen.GotoXY(15, 3);
   screen.SetColor(11);
   screen.WriteLine(kCreditLine);
-  if (files.FileExists("QUORAX.CFG")) {
+  if (ConfigFileExists(files)) {
     BackupConfig(console, files);
     ConvertConfig(console, files);
   } else {

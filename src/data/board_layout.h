@@ -3,13 +3,21 @@
 #ifndef QUORAX_DATA_BOARD_LAYOUT_H_
 #define QUORAX_DATA_BOARD_LAYOUT_H_
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "data/user_layout.h"
 
 namespace quorax {
+
+// The sizes of the one record of RENEGADE.DAT: releases before 1996, the Y2K alphas, and the
+// four of 1.18a to 1.35, smallest first.
+inline constexpr int64_t kEarlyGeneralSize = 9471;
+inline constexpr int64_t kY2kGeneralSize = 9473;
+inline constexpr std::array<int64_t, 4> kR562GeneralSizes = {11392, 11422, 11471, 11473};
 
 // Where a release keeps MULTNODE.DAT, the file of its nodes and the callers on them.
 enum class NodeFileFolder {

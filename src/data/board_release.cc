@@ -3,12 +3,11 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace quorax {
 
 namespace {
-
-constexpr int64_t kY2kGeneralSize = 9473;
-constexpr std::array<int64_t, 4> kR562GeneralSizes = {11392, 11422, 11471, 11473};
 
 constexpr std::array<Release, 3> kReleases = {Release::kR1567, Release::kY2k, Release::kR562};
 
@@ -27,7 +26,7 @@ bool IsPlausiblePath(const uint8_t* field, size_t capacity) {
   const size_t length = field[0];
   if (length == 0 || length > capacity) return false;
   for (size_t i = 1; i <= length; ++i) {
-    if (field[i] < 0x20 || field[i] == 0x7F) return false;
+    if (IsControlByte(field[i])) return false;
   }
   return true;
 }

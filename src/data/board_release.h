@@ -13,11 +13,10 @@
 
 namespace quorax {
 
-// The sizes of RENEGADE.DAT: the record of releases before 1996, and from 11323 bytes on those
-// of later releases (all others there are unknown).
-inline constexpr int64_t kEarlyGeneralSize = 9471;
+// From 11323 bytes on RENEGADE.DAT is one of a later release (kR562GeneralSizes; all other sizes
+// there are unknown).
 inline constexpr int64_t kFirstLaterGeneralSize = 11323;
-inline constexpr int64_t kLargestKnownGeneralSize = 11473;
+inline constexpr int64_t kLargestKnownGeneralSize = kR562GeneralSizes.back();
 
 // The release that a RENEGADE.DAT of `size` bytes (9471 or more) was written by: 9473 the Y2K
 // alphas; 11392, 11422, 11471 and 11473 Renegade 1.18a to 1.35; every other size from 11323 on

@@ -1,6 +1,7 @@
 #include "data/config_record.h"
 
 #include "data/endian.h"
+#include "data/settings_files.h"
 
 namespace quorax {
 
@@ -39,7 +40,7 @@ Real48 ExactReal(double value) { return *Real48::FromDouble(value); }
 
 ConfigRecord ConfigRecord::Defaults() {
   ConfigRecord config;
-  config.rank_file_name.Set("QUORAX.RNK");
+  config.rank_file_name.Set(kDefaultRankFileName);
   config.renegade_path.Set("C:\\RENEGADE\\");
   config.points_per_post = ExactReal(1.0);
   config.points_per_upload = ExactReal(1.0);

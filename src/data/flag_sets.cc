@@ -26,6 +26,35 @@ bool AllZero(const std::array<uint8_t, N>& bytes) {
   return true;
 }
 
+// The set held by the Set::kSize bytes at `p`, and back.
+template <typename Set>
+Set BytewiseFrom(const uint8_t* p) {
+  Set set;
+  for (size_t i = 0; i < Set::kSize; ++i) set.bytes[i] = p[i];
+  return set;
+}
+
+template <typename Set>
+void BytewiseTo(const Set& set, uint8_t* p) {
+  for (size_t i = 0; i < Set::kSize; ++i) p[i] = set.bytes[i];
+}
+
+// Bit `bit` of the little-endian value the bytes hold.
+template <size_t N>
+bool BitOf(const std::array<uint8_t, N>& bytes, int bit) {
+  return (bytes[bit / 8] & (1u << (bit % 8))) != 0;
+}
+
+template <size_t N>
+void SetBitOf(std::array<uint8_t, N>& bytes, int bit, bool on) {
+  const uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
+  if (on) {
+    bytes[bit / 8] |= mask;
+  } else {
+    bytes[bit / 8] &= static_cast<uint8_t>(~mask);
+  }
+}
+
 template <typename Set>
 Set BytewiseUnion(const Set& a, const Set& b) {
   Set result = a;
@@ -50,56 +79,31 @@ bool BytewiseContainsAll(const Set& a, const Set& b) {
 
 }  // namespace
 
-AccessFlagSet AccessFlagSet::FromBytes(const uint8_t* p) {
-  AccessFlagSet set;
-  for (size_t i = 0; i < kSize; ++i) set.bytes[i] = p[i];
-  return set;
-}
+AccessFlagSet AccessFlagSet::FromBytes(const uint8_t* p) { return BytewiseFrom<AccessFlagSet>(p); }
 
-void AccessFlagSet::EncodeTo(uint8_t* p) const {
-  for (size_t i = 0; i < kSize; ++i) p[i] = bytes[i];
-}
+void AccessFlagSet::EncodeTo(uint8_t* p) const { BytewiseTo(*this, p); }
 
 bool AccessFlagSet::Has(char letter) const {
-  if (!IsAccessLetter(letter)) return false;
-  int bit = AccessBit(letter);
-  return (bytes[bit / 8] & (1u << (bit % 8))) != 0;
+  return IsAccessLetter(letter) && BitOf(bytes, AccessBit(letter));
 }
 
 void AccessFlagSet::Add(char letter) {
-  if (!IsAccessLetter(letter)) return;
-  int bit = AccessBit(letter);
-  bytes[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+  if (IsAccessLetter(letter)) SetBitOf(bytes, AccessBit(letter), true);
 }
 
 void AccessFlagSet::Remove(char letter) {
-  if (!IsAccessLetter(letter)) return;
-  int bit = AccessBit(letter);
-  bytes[bit / 8] &= static_cast<uint8_t>(~(1u << (bit % 8)));
+  if (IsAccessLetter(letter)) SetBitOf(bytes, AccessBit(letter), false);
 }
 
 bool AccessFlagSet::IsEmpty() const { return AllZero(bytes); }
 
-StatusFlagSet StatusFlagSet::FromBytes(const uint8_t* p) {
-  StatusFlagSet set;
-  for (size_t i = 0; i < kSize; ++i) set.bytes[i] = p[i];
-  return set;
-}
+StatusFlagSet StatusFlagSet::FromBytes(const uint8_t* p) { return BytewiseFrom<StatusFlagSet>(p); }
 
-void StatusFlagSet::EncodeTo(uint8_t* p) const {
-  for (size_t i = 0; i < kSize; ++i) p[i] = bytes[i];
-}
+void StatusFlagSet::EncodeTo(uint8_t* p) const { BytewiseTo(*this, p); }
 
-bool StatusFlagSet::HasBit(int bit) const { return (bytes[bit / 8] & (1u << (bit % 8))) != 0; }
+bool StatusFlagSet::HasBit(int bit) const { return BitOf(bytes, bit); }
 
-void StatusFlagSet::SetBit(int bit, bool on) {
-  uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
-  if (on) {
-    bytes[bit / 8] |= mask;
-  } else {
-    bytes[bit / 8] &= static_cast<uint8_t>(~mask);
-  }
-}
+void StatusFlagSet::SetBit(int bit, bool on) { SetBitOf(bytes, bit, on); }
 
 bool StatusFlagSet::Has(char letter) const {
   int bit = StatusBit(letter);

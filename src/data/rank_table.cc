@@ -1,13 +1,10 @@
 #include "data/rank_table.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "data/endian.h"
-#include "platform/files.h"
-#include "platform/run_error.h"
 
 namespace quorax {
 
@@ -23,32 +20,7 @@ constexpr size_t kStatusFlagsOffset = 45;
 
 static_assert(kStatusFlagsOffset + StatusFlagSet::kSize == RankRecord::kSize);
 
-[[noreturn]] void FailTooManyRanks(const std::string& name, int64_t ranks) {
-  throw RunError(kErrorRangeCheck, name + " holds " + std::to_string(ranks) + " ranks; at most " +
-                                       std::to_string(kMaxRanks) + " are allowed");
-}
-
 }  // namespace
-
-int ReadRankFile(Files& files, const std::string& name, RankTable& table) {
-  FileInfo info;
-  if (files.fs().Stat(files.HostPath(name), &info) == 0) {
-    int64_t whole = info.size / static_cast<int64_t>(RankRecord::kSize);
-    if (whole > kMaxRanks) FailTooManyRanks(name, whole);
-  }
-  std::unique_ptr<RecordReader> reader =
-      files.OpenRecords(name, RankRecord::kSize, FileSystem::Access::kReadWrite);
-  std::array<uint8_t, RankRecord::kSize> record;
-  int k = 1;
-  while (reader->Next(record.data())) {
-    // The file may have grown since its size was taken; the table still ends at slot 100.
-    if (k > kMaxRanks) FailTooManyRanks(name, k);
-    table[k] = RankRecord::Decode(record);
-    ++k;
-  }
-  reader->Close();
-  return k - 1;
-}
 
 RankRecord RankRecord::Default() {
   RankRecord rank;
@@ -81,13 +53,6 @@ std::array<uint8_t, RankRecord::kSize> RankRecord::Encode() const {
   access_flags.EncodeTo(p + kAccessFlagsOffset);
   status_flags.EncodeTo(p + kStatusFlagsOffset);
   return bytes;
-}
-
-void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table) {
-  RankRecord rank = RankRecord::Default();
-  std::array<uint8_t, RankRecord::kSize> bytes = rank.Encode();
-  if (save) files.WriteNew(name, std::string(bytes.begin(), bytes.end()));
-  table[1] = rank;
 }
 
 void SortRanks(RankTable& table, uint8_t& rank_count) {

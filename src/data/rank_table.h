@@ -6,14 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "data/flag_sets.h"
 #include "data/text_field.h"
 
 namespace quorax {
-
-class Files;
 
 struct RankRecord {
   static constexpr size_t kSize = 48;
@@ -44,14 +41,6 @@ struct RankTable {
   const RankRecord& operator[](int k) const { return slots[k]; }
 };
 
-// Reads the rank file `name` into slots 1 onwards, in file order, and returns the number of
-// ranks. A file of more than kMaxRanks records stops with runtime error 201 before anything
-// reaches the table; a partial last record stops (runtime error 100) after the whole records
-// before it were read.
-int ReadRankFile(Files& files, const std::string& name, RankTable& table);
-// Puts the default rank in slot 1 of `table`, after writing it as the new rank file `name` when
-// `save` (a dry run ranks with the rank it would save, and saves nothing).
-void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table);
 // Orders ranks 1 to `rank_count` by points needed, highest first (equal ones keep their order),
 // then cuts `rank_count` at the first rank that needs 0 points.
 void SortRanks(RankTable& table, uint8_t& rank_count);

@@ -5,6 +5,7 @@
 #include "data/board_release.h"
 #include "data/endian.h"
 #include "data/text_field.h"
+#include "platform/file_errors.h"
 #include "platform/run_error.h"
 
 namespace quorax {
@@ -37,7 +38,7 @@ Release ReleaseOfBoard(Context& ctx, const std::string& name, int64_t size) {
     }
     return *forced;
   }
-  if (size < kEarlyGeneralSize) Files::FailShortRead(who);
+  if (size < kEarlyGeneralSize) FailShortRead(who);
   std::optional<Release> release = ReleaseOfGeneralSize(size);
   if (!release) {
     Refuse(who + " is " + Bytes(size) +
@@ -96,7 +97,7 @@ void CheckFirstUser(Context& ctx, const BoardLayout& board, const std::string& d
   const std::string name = data_path + "USERS.DAT";
   FileInfo info;
   // A user file that is not there, or no file, is the size check's to report.
-  if (ctx.files.fs().Stat(ctx.files.HostPath(name), &info) != 0 || info.is_directory) return;
+  if (ctx.files.StatName(name, &info) != 0 || info.is_directory) return;
   const auto record_size = static_cast<int64_t>(board.users.record_size);
   if (info.size < 2 * record_size) return;  // no record 1
   const bool open = info.size % record_size == 0 && FitsAnotherLayout(info.size, board.release);

@@ -16,7 +16,6 @@ constexpr uint64_t kGolden = 0x9E3779B97F4A7C15;
 constexpr uint64_t kFirstKey = 0x243F6A8885A308D3;
 constexpr uint64_t kLengthKey = 0x13198A2E03707344;
 constexpr uint64_t kTermMultiplier = 0xFF51AFD7ED558CCD;
-constexpr size_t kBlockSize = 256 * 1024;
 constexpr size_t kLanes = 4;
 
 uint64_t Mix(uint64_t x) {
@@ -170,26 +169,21 @@ uint64_t ChainedChecksum::Value() const {
 }
 
 uint64_t FileChecksum(Files& files, const std::string& path, ChecksumForm form) {
-  std::unique_ptr<ReadableFile> file;
-  if (int error = files.fs().Open(path, FileSystem::Access::kRead, &file)) {
-    files.FailOpen(path, path, error);
-  }
-  auto block = std::make_unique<char[]>(kBlockSize);
+  std::unique_ptr<FileReader> file = files.OpenHostReader(path);
+  auto block = std::make_unique<char[]>(kFileBlockSize);
   Checksum sum;
   ChainedChecksum chained;
   for (;;) {
-    int error = 0;
-    int64_t n = file->Read(block.get(), kBlockSize, &error);
-    if (n < 0) Files::FailRead(path, error);
+    const size_t n = file->Read(block.get(), kFileBlockSize);
     if (n == 0) break;
-    const std::string_view bytes(block.get(), static_cast<size_t>(n));
+    const std::string_view bytes(block.get(), n);
     if (form == ChecksumForm::kWordSum) {
       sum.Add(bytes);
     } else {
       chained.Add(bytes);
     }
   }
-  if (int error = file->Close()) Files::FailRead(path, error);
+  file->Close();
   return form == ChecksumForm::kWordSum ? sum.Value() : chained.Value();
 }
 

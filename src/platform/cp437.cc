@@ -405,14 +405,14 @@ char Cp437ToAscii(uint8_t byte) {
   return byte < 0x80 ? static_cast<char>(byte) : kStandIns[byte - 0x80];
 }
 
-std::string Cp437ToLogText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    AppendUtf8(out, byte < 0x20 || byte == 0x7F ? U'?' : Cp437ToUnicode(byte));
+std::string WithoutControlBytes(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    if (IsControlByte(static_cast<uint8_t>(c))) c = '?';
   }
-  return out;
+  return safe;
 }
+
+std::string Cp437ToLogText(std::string_view text) { return Cp437ToUtf8(WithoutControlBytes(text)); }
 
 }  // namespace quorax

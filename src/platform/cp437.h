@@ -27,6 +27,12 @@ std::string HostNameToCp437(std::string_view name);
 // (0x82 e-acute is 'e'), '|', '-' or '+' for a box-drawing piece, '?' for anything else.
 // Bytes below 0x80 stand for themselves.
 char Cp437ToAscii(uint8_t byte);
+// Whether a byte is a control byte (0x00 to 0x1F, or 0x7F): no text that the programs send to a
+// terminal or write into a bulletin carries one raw, so that a name from the board's files cannot
+// send escape sequences.
+constexpr bool IsControlByte(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+// The text with every control byte written as '?'.
+std::string WithoutControlBytes(std::string_view text);
 // Code page 437 text as a line of a log (standard error): UTF-8, like standard output, with
 // every control byte written as '?', so that a name from the board's files cannot send escape
 // sequences to a terminal that shows the log.

@@ -15,6 +15,45 @@ namespace {
 
 int Errno() { return errno != 0 ? errno : EIO; }
 
+// Reads up to `size` bytes at `offset` of `fd`: the count read, or -1 with `*error` set.
+int64_t ReadAtOffset(int fd, void* buffer, size_t size, int64_t offset, int* error) {
+  for (;;) {
+    ssize_t n = pread(fd, buffer, size, offset);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    *error = Errno();
+    return -1;
+  }
+}
+
+// Where WriteAll writes: after what was written so far, not at an offset.
+constexpr int64_t kAtTheEnd = -1;
+
+// Writes all `size` bytes at `offset` of `fd`, or at its end (kAtTheEnd): 0, or the errno of the
+// failure (ENOSPC for a write that took nothing).
+int WriteAll(int fd, const void* data, size_t size, int64_t offset) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = offset == kAtTheEnd ? write(fd, p, size) : pwrite(fd, p, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno();
+    }
+    if (n == 0) return ENOSPC;
+    p += n;
+    size -= static_cast<size_t>(n);
+    if (offset != kAtTheEnd) offset += n;
+  }
+  return 0;
+}
+
+// Closes `*fd`, which no longer names the file: 0, or the errno of the failure.
+int CloseDescriptor(int* fd) {
+  const int closing = *fd;
+  *fd = -1;
+  return close(closing) == 0 ? 0 : Errno();
+}
+
 class RealReadableFile : public ReadableFile {
  public:
   explicit RealReadableFile(int fd) : fd_(fd) {}
@@ -33,20 +72,10 @@ class RealReadableFile : public ReadableFile {
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    for (;;) {
-      ssize_t n = pread(fd_, buffer, size, offset);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      *error = Errno();
-      return -1;
-    }
+    return ReadAtOffset(fd_, buffer, size, offset, error);
   }
 
-  int Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0 ? 0 : Errno();
-  }
+  int Close() override { return CloseDescriptor(&fd_); }
 
  private:
   int fd_;
@@ -59,45 +88,14 @@ class RealWritableFile : public WritableFile {
     if (fd_ >= 0) close(fd_);
   }
 
-  int Write(const void* data, size_t size) override {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-      ssize_t n = write(fd_, p, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Errno();
-      }
-      if (n == 0) return ENOSPC;
-      p += n;
-      size -= static_cast<size_t>(n);
-    }
-    return 0;
-  }
+  int Write(const void* data, size_t size) override { return WriteAll(fd_, data, size, kAtTheEnd); }
 
   int WriteAt(const void* data, size_t size, int64_t offset) override {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-      ssize_t n = pwrite(fd_, p, size, offset);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Errno();
-      }
-      if (n == 0) return ENOSPC;
-      p += n;
-      size -= static_cast<size_t>(n);
-      offset += n;
-    }
-    return 0;
+    return WriteAll(fd_, data, size, offset);
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    for (;;) {
-      ssize_t n = pread(fd_, buffer, size, offset);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      *error = Errno();
-      return -1;
-    }
+    return ReadAtOffset(fd_, buffer, size, offset, error);
   }
 
   int Sync() override { return fsync(fd_) == 0 ? 0 : Errno(); }
@@ -112,11 +110,7 @@ class RealWritableFile : public WritableFile {
 #endif
   }
 
-  int Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0 ? 0 : Errno();
-  }
+  int Close() override { return CloseDescriptor(&fd_); }
 
  private:
   int fd_;

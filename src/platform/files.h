@@ -1,26 +1,27 @@
 // File access of the programs: DOS names, whole records, and files written anew atomically.
+// Files is defined by concern: its names in dos_names.cc, its failures in file_errors.cc, its
+// reads in file_reader.cc, its writes and host-path operations in files.cc; the files it opens
+// are PendingFile (pending_file.h), FileReader and RecordReader (file_reader.h), InPlaceFile
+// (in_place_file.h).
 #ifndef QUORAX_PLATFORM_FILES_H_
 #define QUORAX_PLATFORM_FILES_H_
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/checksum.h"
 #include "platform/environment.h"
+#include "platform/file_reader.h"
 #include "platform/file_system.h"
+#include "platform/in_place_file.h"
+#include "platform/pending_file.h"
 #include "platform/run_error.h"
 
 namespace quorax {
-
-class Files;
-
-// When a file written anew is synced: before it replaces its target, or later, together with the
-// other files of a commit that relies on it (Files::SyncDeferredFiles), so that the disk writes
-// it meanwhile.
-enum class Durability { kNow, kDeferred };
 
 // Which file a path held and how it stood, to tell later whether it was written since: the same
 // file (device and inode), the same size, the same times of its last write and status change.
@@ -44,111 +45,6 @@ struct FileIdentity {
 class FileChanged : public RunError {
  public:
   using RunError::RunError;
-};
-
-class PendingFile;
-
-// Reads a file of fixed-size records in order, in large blocks.
-class RecordReader {
- public:
-  RecordReader(std::string name, std::unique_ptr<ReadableFile> file, size_t record_size);
-  ~RecordReader();
-
-  // Reads the next record into `record` (record_size bytes); false at the end of the file.
-  // A file that ends inside a record, or a read that fails, stops with runtime error 100.
-  bool Next(uint8_t* record);
-  void Close();
-  // Has every block read from now on appended to `copy` as well, as it is read: the file is
-  // copied on the way, without a read of its own.
-  void CopyTo(PendingFile* copy) { copy_ = copy; }
-
- private:
-  bool Fill();
-
-  std::string name_;
-  std::unique_ptr<ReadableFile> file_;
-  size_t record_size_;
-  PendingFile* copy_ = nullptr;
-  std::string buffer_;
-  size_t begin_ = 0;
-  size_t end_ = 0;
-  bool at_end_ = false;
-};
-
-// A file written anew: the bytes go to a temporary file in the target's folder, which replaces
-// the target only at Commit, after it was flushed and synced. Until then the old file stays as it
-// was; a PendingFile destroyed before Commit removes its temporary file.
-class PendingFile {
- public:
-  PendingFile(Files& files, std::string name, std::string target, std::string temp,
-              std::unique_ptr<WritableFile> file, bool keep_owner, uid_t uid, gid_t gid);
-  ~PendingFile();
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  // Appends bytes (buffered). A failed write stops with runtime error 101.
-  void Write(std::string_view bytes);
-  // Appends a large block as it is, without copying it into the buffer first.
-  void WriteBlock(std::string_view bytes);
-  // Writes bytes at `offset` of the file written so far (earlier Writes included); the checksum
-  // follows, from the few words written over.
-  void WriteAt(std::string_view bytes, int64_t offset);
-  // Reads `size` bytes at `offset` of the file written so far.
-  std::string ReadAt(int64_t offset, size_t size);
-  // Flushes and syncs what was written, keeping the file open.
-  void Sync();
-  // Flushes, syncs and closes the temporary file.
-  void Finish();
-  // Flushes and closes the temporary file without syncing it, for a file that is read and then
-  // removed: it must not be put in place after this.
-  void CloseUnsynced();
-  // Replaces the target by the finished temporary file and syncs the folder. A deferred file is
-  // put in place unsynced, and its folder is not synced: SyncDeferredFiles does both later.
-  void Commit(Durability durability = Durability::kNow);
-  // Removes the temporary file; the target stays as it was. Returns 0, or the errno of a removal
-  // that failed (the file then stays, under its temporary name).
-  int Discard();
-  // Finishes the file and hands its temporary file over to the caller, who puts it in place or
-  // removes it: from now on neither the destructor nor a stop signal removes it. It is given the
-  // target's owner, as Commit would.
-  void Release();
-
-  const std::string& name() const { return name_; }
-  const std::string& target_path() const { return target_; }
-  const std::string& temp_path() const { return temp_; }
-  int64_t size() const { return written_; }
-  // The checksum (ChecksumForm::kWordSum) of everything written, kept while writing.
-  uint64_t checksum();
-  // The caller needs no checksum of this file: none is kept while writing, and checksum() reads
-  // the file back.
-  void ForgoChecksum() { keep_checksum_ = false; }
-
- private:
-  void Flush();
-  // Writes bytes at the end of what reached the file, and has the disk start on the last
-  // stretch of a large file, so that the final sync finds little left to write.
-  void WriteOut(std::string_view bytes);
-  [[noreturn]] void FailWrite(int error);
-
-  Files& files_;
-  std::string name_;
-  std::string target_;
-  std::string temp_;
-  std::unique_ptr<WritableFile> file_;
-  bool keep_owner_;
-  uid_t uid_;
-  gid_t gid_;
-  std::string buffer_;
-  int64_t written_ = 0;
-  int64_t flushed_ = 0;          // the bytes of Write that reached the file
-  int64_t write_back_from_ = 0;  // where the write-back not started yet begins
-  Checksum checksum_;
-  bool keep_checksum_ = true;
-  bool checksum_stale_ = false;  // a WriteAt past the end: the file is read for it
-  int temp_slot_ = -1;
-  bool synced_ = false;
-  bool finished_ = false;
-  bool committed_ = false;  // also set once discarded: nothing is left to do
 };
 
 // The programs' file layer. Names are DOS names: a drive letter maps to the host folder named by
@@ -176,10 +72,13 @@ class Files {
   int64_t FileSize(std::string_view name);
   // Opens an existing file to change bytes of it in place; nullptr when there is no such file.
   // Any other failure stops with the runtime error of a failed open.
-  std::unique_ptr<WritableFile> OpenInPlace(std::string_view name);
+  std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name);
   // Opens a file of `record_size`-byte records for reading in order.
   std::unique_ptr<RecordReader> OpenRecords(std::string_view name, size_t record_size,
                                             FileSystem::Access access);
+  // Opens a file for reading in order and at any position; its failures name it as `name` is
+  // written. A file that cannot be opened stops with the runtime error of its open.
+  std::unique_ptr<FileReader> OpenReader(std::string_view name, FileSystem::Access access);
   // Starts writing `name` anew. A target that exists but may not be written (read-only, a
   // folder, a FIFO or a device) stops with runtime error 5 before anything is written. Through a
   // symbolic link the link's final target is written, and a link to nothing stops with runtime
@@ -227,26 +126,54 @@ class Files {
   // is read for the checksum when the identity asks for it). False when it is missing.
   bool IsUnchanged(const std::string& path, const FileIdentity& identity);
 
-  // The folder of a host path: "." for a bare name.
-  static std::string FolderOf(const std::string& path);
+  // Host paths: the files themselves, by the paths HostPath gives and the paths made from them,
+  // for the commit of a run and the checks that look at the files as they stand on the disk.
+  // Failures are reported under the name given, or the path.
+
+  // Looks up what is at `path`, links followed: 0, or the errno of the failure (ENOENT when
+  // nothing is there).
+  int Stat(const std::string& path, FileInfo* info) const;
+  // The same for a DOS name (HostPath, then Stat).
+  int StatName(std::string_view name, FileInfo* info) const;
+  // What is at `path`; a path that cannot be looked up stops with the runtime error of an open
+  // of it that failed.
+  FileInfo InfoOf(const std::string& path) const;
+  // Opens the file at `path` for reading; its failures name the path.
+  std::unique_ptr<FileReader> OpenHostReader(const std::string& path);
+  // Renames `from` over `to`, putting a file in place: a refusal of the host stops with runtime
+  // error 5, any other failure with 101, naming `name`.
+  void Rename(const std::string& from, const std::string& to, std::string_view name);
+  // Removes the file at `path`: 0, or the errno of the failure (ENOENT when it was not there).
+  int TryRemove(const std::string& path);
+  // Removes the file at `path`, if it is there; a failure stops with runtime error 101 naming
+  // `name`.
+  void Remove(const std::string& path, std::string_view name);
+  // Syncs the folder at `path`, so that the renames and removals in it are on the disk; a failure
+  // stops with runtime error 101 naming `name`.
+  void SyncFolder(const std::string& path, std::string_view name);
+  // The same, telling a failure by false.
+  bool TrySyncFolder(const std::string& path);
+  // The names in the folder at `path`; nullopt when it cannot be listed.
+  std::optional<std::vector<std::string>> ListFolder(const std::string& path);
+
   // Whether `name` is the name of a temporary file of a pending write,
   // "<target>.<process>-<number>.qxtmp".
   static bool IsTemporaryName(std::string_view name);
 
-  FileSystem& fs() { return fs_; }
   const Environment& env() const { return env_; }
 
   // "NAME", or "NAME (host file PATH)" when the host path says more.
   std::string DisplayName(std::string_view name) const;
 
-  // Stops with the runtime error for a failed operation on `name`.
+ private:
+  // The files this layer makes work on the file system itself.
+  friend class PendingFile;
+  friend class ScratchFile;
+
+  // Stops with the runtime error for a failed open or creation of `name` at `host`.
   [[noreturn]] void FailOpen(std::string_view name, const std::string& host, int error) const;
   [[noreturn]] void FailCreate(std::string_view name, const std::string& host, int error) const;
-  [[noreturn]] static void FailRead(std::string_view name, int error);
-  [[noreturn]] static void FailWrite(std::string_view name, int error);
-  [[noreturn]] static void FailShortRead(std::string_view name);
 
- private:
   // Where a file written anew goes.
   struct WriteTarget {
     std::string host;  // the host path of the name

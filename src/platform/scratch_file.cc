@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/file_errors.h"
 #include "platform/headless_console.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
@@ -17,7 +18,7 @@ constexpr int kMaxNameTries = 1000;
 }  // namespace
 
 ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string what)
-    : fs_(files.fs()), what_(std::move(what)) {
+    : fs_(files.fs_), what_(std::move(what)) {
   // Named as a temporary file of a pending write, so that one left by a kill in the moment
   // before its removal is removed by the next start.
   const std::string prefix = (folder == "." ? std::string() : folder + "/") + "QUORAX.RPT." +
@@ -33,7 +34,7 @@ ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string wh
   // signals, and is named as what the next start removes.
   const int slot = RegisterTempFile(path);
   if (int removed = fs_.Remove(path)) {
-    Files::FailWrite(path + " (a temporary file, which could not be removed)", removed);
+    FailWrite(path + " (a temporary file, which could not be removed)", removed);
   }
   ReleaseTempFile(slot);
   buffer_.reserve(kBufferSize);
@@ -42,7 +43,7 @@ ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string wh
 void ScratchFile::Append(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferSize) Flush();
   if (bytes.size() >= kBufferSize) {
-    if (int error = file_->Write(bytes.data(), bytes.size())) Files::FailWrite(what_, error);
+    if (int error = file_->Write(bytes.data(), bytes.size())) FailWrite(what_, error);
   } else {
     buffer_.append(bytes);
   }
@@ -51,7 +52,7 @@ void ScratchFile::Append(std::string_view bytes) {
 
 void ScratchFile::Flush() {
   if (buffer_.empty()) return;
-  if (int error = file_->Write(buffer_.data(), buffer_.size())) Files::FailWrite(what_, error);
+  if (int error = file_->Write(buffer_.data(), buffer_.size())) FailWrite(what_, error);
   buffer_.clear();
 }
 
@@ -61,8 +62,8 @@ bool ScratchFile::CopyTo(int fd) {
   for (int64_t offset = 0; offset < size_;) {
     int error = 0;
     int64_t n = file_->ReadAt(block.data(), block.size(), offset, &error);
-    if (n < 0) Files::FailRead(what_, error);
-    if (n == 0) Files::FailShortRead(what_);
+    if (n < 0) FailRead(what_, error);
+    if (n == 0) FailShortRead(what_);
     if (!WriteFully(fd, std::string_view(block.data(), static_cast<size_t>(n)))) return false;
     offset += n;
   }

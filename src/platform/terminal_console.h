@@ -1,90 +1,27 @@
 // The console on a real terminal: raw keys through termios, the screen drawn with ANSI sequences.
-// The drawing and the key decoding are kept apart from the terminal so that they can be tested
-// without one.
+// The drawing (terminal_renderer.h), the key decoding (key_decoder.h) and the terminal's modes and
+// signals (terminal_signals.h) are kept apart, the first two so that they can be tested without a
+// terminal.
 #ifndef QUORAX_PLATFORM_TERMINAL_CONSOLE_H_
 #define QUORAX_PLATFORM_TERMINAL_CONSOLE_H_
 
 #include <sys/types.h>
 
-#include <array>
 #include <chrono>
-#include <cstdint>
-#include <deque>
-#include <optional>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/key_decoder.h"
 #include "platform/screen.h"
+#include "platform/terminal_renderer.h"
 
 namespace quorax {
-
-// The SGR parameter for the foreground colour `color` (0 to 15, PC order): 30 to 37 for the
-// normal colours, 90 to 97 for the bright ones.
-int AnsiForeground(int color);
 
 // The row below the last row of `screen` that holds anything but blanks (1 for a blank screen).
 int RowBelowText(const Screen& screen);
 
 // What the terminal shows when it is smaller than the screen.
 std::string TooSmallNotice(int columns, int rows);
-
-// Turns the screen into the bytes that bring a terminal up to date with it. It remembers what
-// the terminal shows and sends only the cells that changed: one cursor move per run of changed
-// cells in a row, a colour change only when the colour differs from the last one sent. The screen
-// is drawn in the terminal's top-left 80 x 25, every cell on black; control bytes go out as their
-// code page 437 glyphs in UTF-8.
-class TerminalRenderer {
- public:
-  // The terminal shows something unknown: the next frame clears it and draws every cell.
-  void Invalidate() { valid_ = false; }
-  // Appends the bytes of the next frame to `frame`, ending with the cursor at the screen's
-  // cursor, shown. Appends nothing when the terminal is already up to date.
-  void Render(const Screen& screen, std::string& frame);
-
- private:
-  void SetColor(int color, std::string& frame);
-
-  std::array<Cell, kScreenWidth * kScreenHeight> shown_{};
-  int cursor_x_ = 0;
-  int cursor_y_ = 0;
-  int color_ = -1;  // the foreground in force on the terminal; -1 when unknown
-  bool valid_ = false;
-};
-
-// Turns the bytes the terminal sends for typed keys into keys: UTF-8 becomes code page 437 ('?'
-// for what it lacks), CR or LF is Enter (the LF of CR LF is dropped), DEL or BS is Backspace,
-// and the escape sequences of cursor and function keys are swallowed. An Esc byte alone is the
-// Esc key only when nothing follows it soon; the caller waits and then calls Timeout.
-class KeyDecoder {
- public:
-  void Feed(uint8_t byte);
-  // Takes a byte as Feed does but drops the keys it completes: the sequences it belongs to are
-  // followed, so that the bytes after it decode as they should. Keys decoded before stay.
-  void Drop(uint8_t byte);
-  // Forgets the start of an unfinished sequence, which Timeout would settle into a key.
-  void DropPending();
-  // No further byte came while one was awaited: a pending Esc becomes the Esc key, a half
-  // character becomes '?', a half escape sequence is dropped.
-  void Timeout();
-  // True while the decoder holds the start of an unfinished sequence.
-  bool Pending() const { return state_ != State::kGround; }
-  // The next decoded key, if any.
-  std::optional<uint8_t> NextKey();
-
- private:
-  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kUtf8 };
-
-  void FeedGround(uint8_t byte);
-  void FeedUtf8(uint8_t byte);
-
-  State state_ = State::kGround;
-  std::deque<uint8_t> keys_;
-  bool last_was_cr_ = false;
-  int csi_length_ = 0;
-  int utf8_needed_ = 0;
-  int utf8_length_ = 0;
-  char32_t utf8_code_point_ = 0;
-};
 
 // The terminal backend. The constructor takes over the terminal (raw keys, cleared screen) and
 // installs the handlers that give it back on Ctrl-C, SIGTERM and SIGHUP, that give it back on

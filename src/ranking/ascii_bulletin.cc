@@ -49,7 +49,7 @@ std::string PlainText(const std::string& text, size_t capacity) {
   std::string plain = text.substr(0, capacity);
   for (char& c : plain) {
     const auto byte = static_cast<uint8_t>(c);
-    c = byte < 0x20 || byte == 0x7F ? '?' : Cp437ToAscii(byte);
+    c = IsControlByte(byte) ? '?' : Cp437ToAscii(byte);
   }
   return plain;
 }

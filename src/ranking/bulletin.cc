@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/environment.h"
+#include "platform/pc_colors.h"
 
 namespace quorax {
 
@@ -55,12 +57,7 @@ std::string FrameLine(char left, char tee, char right) {
 // caller's terminal receives escape sequences from it. Bytes from 0x80 up are code page 437
 // characters and stay.
 std::string SafeText(const std::string& text, size_t capacity) {
-  std::string safe = text.substr(0, capacity);
-  for (char& c : safe) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return safe;
+  return WithoutControlBytes(text.substr(0, capacity));
 }
 
 // The day count of the award subtitle. After a restart the countdown has already set the days
@@ -104,11 +101,9 @@ std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& color
 }  // namespace
 
 std::string ColorToSgr(uint8_t color) {
-  // ANSI foreground numbers of the PC colours 0 to 7 (the order of red and blue is swapped).
-  static constexpr std::array<int, 8> kAnsiForeground = {30, 34, 32, 36, 31, 35, 33, 37};
   const int pc_color = color & 0x0F;
   const std::string prefix = pc_color >= 8 ? "1;" : "0;";
-  return prefix + std::to_string(kAnsiForeground[pc_color & 0x07]);
+  return prefix + std::to_string(30 + AnsiColorOf(pc_color));
 }
 
 BulletinColors BuildBulletinColors(const ConfigRecord& config) {

@@ -1,6 +1,6 @@
 #include "ranking/contest.h"
 
-#include "data/endian.h"
+#include "data/settings_files.h"
 
 namespace quorax {
 
@@ -81,9 +81,7 @@ bool CountDownDays(AwardRecord& award, RunMode& run_mode) {
 ContestCountdown CountDownContest(Context& ctx) {
   ContestCountdown countdown;
   countdown.restarted = CountDownDays(ctx.state.award, ctx.state.run_mode);
-  countdown.award_file = ctx.files.CreatePending("QUORAX.AWD");
-  auto bytes = ctx.state.award.Encode();
-  countdown.award_file->Write(CharView(bytes.data(), bytes.size()));
+  countdown.award_file = StartAwardFile(ctx.files, ctx.state.award);
   return countdown;
 }
 

@@ -18,7 +18,7 @@ std::string Quoted(std::string_view cp437) {
     if (byte == '"' || byte == '\\') {
       text += '\\';
       text += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
+    } else if (IsControlByte(byte)) {
       text += "\\u00";
       text += kHex[byte >> 4];
       text += kHex[byte & 0xF];

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/checksum.h"
+#include "platform/file_errors.h"
+#include "platform/host_paths.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 #include "platform/test_pause.h"
@@ -16,15 +18,6 @@
 
 namespace quorax {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 std::string UpperBaseOf(const std::string& path) {
   std::string base = BaseOf(path);
@@ -42,25 +35,16 @@ std::string BackupOf(const std::string& target) {
   return "";
 }
 
-[[noreturn]] void FailPlacing(const std::string& target, int error) {
-  if (error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == EBUSY) {
-    throw RunError(kErrorAccessDenied,
-                   target + ": access denied (" + std::string(std::strerror(error)) + ")");
-  }
-  Files::FailWrite(target, error);
-}
-
 // Where one rename of the commit stands: the finished temporary file waits to be renamed, the
 // target is the new file already, or the new file is gone.
 enum class Step { kToRename, kDone, kGone };
 
 Step StepOf(Files& files, const JournalEntry& entry) {
-  FileSystem& fs = files.fs();
   FileInfo info;
-  if (fs.Stat(entry.temp_path, &info) == 0) {
+  if (files.Stat(entry.temp_path, &info) == 0) {
     return !info.is_directory && info.size == entry.size ? Step::kToRename : Step::kGone;
   }
-  if (fs.Stat(entry.target_path, &info) != 0 || info.is_directory) return Step::kGone;
+  if (files.Stat(entry.target_path, &info) != 0 || info.is_directory) return Step::kGone;
   // The user file is the new one once it was renamed (the same file on the disk), whatever the
   // board wrote into it since; the others are known by their size and content.
   if (entry.started_from) {
@@ -80,7 +64,7 @@ struct StartFileChanged {};
 // run must not replace it. (A user file that is gone holds no writes to lose.)
 bool WrittenSince(Files& files, const JournalEntry& entry) {
   FileInfo info;
-  return entry.started_from && files.fs().Stat(entry.target_path, &info) == 0 &&
+  return entry.started_from && files.Stat(entry.target_path, &info) == 0 &&
          !files.IsUnchanged(entry.target_path, *entry.started_from);
 }
 
@@ -130,7 +114,6 @@ std::string GoneReport(Files& files, const std::vector<JournalEntry>& entries, s
 // brings back names only files in place, which the next start finds so and removes it.
 void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const std::string& journal,
                 int* renamed) {
-  FileSystem& fs = files.fs();
   std::vector<std::string> folders;
   for (size_t k = 0; k < entries.size(); ++k) {
     const JournalEntry& entry = entries[k];
@@ -139,9 +122,7 @@ void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const st
         // The user file goes first, and only while the board has not written it since the run
         // copied it: looked at right before the rename, with nothing slow between.
         if (k == 0 && WrittenSince(files, entry)) throw StartFileChanged{};
-        if (int error = fs.Rename(entry.temp_path, entry.target_path)) {
-          FailPlacing(entry.target_path, error);
-        }
+        files.Rename(entry.temp_path, entry.target_path, entry.target_path);
         ++*renamed;
         if (k == 0) PauseForTest(files.env(), "renamed");
         break;
@@ -155,32 +136,24 @@ void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const st
       folders.push_back(folder);
     }
   }
-  for (const std::string& folder : folders) {
-    if (int error = fs.SyncDirectory(folder)) Files::FailWrite(folder, error);
-  }
-  if (int error = fs.Remove(journal); error != 0 && error != ENOENT) {
-    Files::FailWrite(journal, error);
-  }
+  for (const std::string& folder : folders) files.SyncFolder(folder, folder);
+  files.Remove(journal, journal);
 }
 
 // Takes back an intent file before any of its renames was made; true when it is surely gone.
-bool WithdrawJournal(FileSystem& fs, const std::string& journal) {
-  int error = fs.Remove(journal);
+bool WithdrawJournal(Files& files, const std::string& journal) {
+  int error = files.TryRemove(journal);
   if (error == ENOENT) return true;
-  return error == 0 && fs.SyncDirectory(FolderOf(journal)) == 0;
+  return error == 0 && files.TrySyncFolder(FolderOf(journal));
 }
 
 // Withdraws an interrupted run before any of its renames: its temporary files and its intent
 // file are removed, nothing else.
-void WithdrawInterruptedRun(FileSystem& fs, const std::vector<JournalEntry>& entries,
+void WithdrawInterruptedRun(Files& files, const std::vector<JournalEntry>& entries,
                             const std::string& journal) {
-  for (const JournalEntry& entry : entries) {
-    int error = fs.Remove(entry.temp_path);
-    if (error != 0 && error != ENOENT) Files::FailWrite(entry.temp_path, error);
-  }
-  int error = fs.Remove(journal);
-  if (error != 0 && error != ENOENT) Files::FailWrite(journal, error);
-  if (int sync_error = fs.SyncDirectory(FolderOf(journal))) Files::FailWrite(journal, sync_error);
+  for (const JournalEntry& entry : entries) files.Remove(entry.temp_path, entry.temp_path);
+  files.Remove(journal, journal);
+  files.SyncFolder(FolderOf(journal), journal);
 }
 
 std::string ChangedDetail(const std::string& target) {
@@ -192,7 +165,7 @@ std::string ChangedDetail(const std::string& target) {
 // The entries of the intent file, or nullopt when there is none or it is damaged.
 std::optional<std::vector<JournalEntry>> ReadJournalIfAny(Files& files) {
   FileInfo info;
-  if (files.fs().Stat(files.HostPath(kJournalName), &info) != 0) return std::nullopt;
+  if (files.StatName(kJournalName, &info) != 0) return std::nullopt;
   return DecodeJournal(files.ReadAll(kJournalName, FileSystem::Access::kRead));
 }
 
@@ -200,8 +173,8 @@ std::optional<std::vector<JournalEntry>> ReadJournalIfAny(Files& files) {
 // they are in place or an intent file may name them.
 class HandedOverFiles {
  public:
-  HandedOverFiles(FileSystem& fs, const std::vector<JournalEntry>& entries)
-      : fs_(fs), entries_(entries) {}
+  HandedOverFiles(Files& files, const std::vector<JournalEntry>& entries)
+      : files_(files), entries_(entries) {}
   ~HandedOverFiles() { Remove(); }
   HandedOverFiles(const HandedOverFiles&) = delete;
   HandedOverFiles& operator=(const HandedOverFiles&) = delete;
@@ -210,12 +183,12 @@ class HandedOverFiles {
   // Removes them now, unless they are kept.
   void Remove() {
     if (keep_) return;
-    for (const JournalEntry& entry : entries_) fs_.Remove(entry.temp_path);
+    for (const JournalEntry& entry : entries_) files_.TryRemove(entry.temp_path);
     keep_ = true;
   }
 
  private:
-  FileSystem& fs_;
+  Files& files_;
   const std::vector<JournalEntry>& entries_;
   bool keep_ = false;
 };
@@ -224,7 +197,6 @@ class HandedOverFiles {
 
 void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                     const std::optional<FileIdentity>& started_from) {
-  FileSystem& fs = files.fs();
   const std::string journal = files.HostPath(kJournalName);
   // Everything is on the disk before anything is put in place: the backups the run made first
   // (USERS.RNK, QUORAX.BK, in place already), so that the board keeps a good copy of every file
@@ -232,7 +204,7 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   // its folder; then the new files.
   for (const std::string& folder : files.SyncDeferredFiles()) {
     if (folder == FolderOf(journal)) continue;
-    if (int error = fs.SyncDirectory(folder)) Files::FailWrite(folder, error);
+    files.SyncFolder(folder, folder);
   }
   for (PendingFile* file : pending) file->Finish();
 
@@ -246,12 +218,9 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
     // nothing reads, is not asked for.
     if (file != pending.front() || !started_from) entries.back().checksum = file->checksum();
   }
-  HandedOverFiles temps(fs, entries);
+  HandedOverFiles temps(files, entries);
   for (JournalEntry& entry : entries) {
-    FileInfo info;
-    if (int error = fs.Stat(entry.temp_path, &info)) {
-      files.FailOpen(entry.temp_path, entry.temp_path, error);
-    }
+    const FileInfo info = files.InfoOf(entry.temp_path);
     entry.size = info.size;
     if (&entry == &entries.front() && started_from) {
       entry.started_from = started_from;
@@ -266,7 +235,7 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   try {
     files.WriteNew(kJournalName, EncodeJournal(entries));
   } catch (...) {
-    if (WithdrawJournal(fs, journal)) {
+    if (WithdrawJournal(files, journal)) {
       temps.Remove();
     } else {
       temps.Keep();
@@ -279,15 +248,15 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   try {
     PutInPlace(files, entries, journal, &renamed);
   } catch (const StartFileChanged&) {
-    if (!WithdrawJournal(fs, journal)) {
+    if (!WithdrawJournal(files, journal)) {
       // The next start withdraws the run: USERS.DAT is not the file it started from.
       temps.Keep();
-      Files::FailWrite(journal, EIO);
+      FailWrite(journal, EIO);
     }
     temps.Remove();
     throw FileChanged(kErrorDiskWrite, ChangedDetail(entries.front().target_path));
   } catch (const RunError& error) {
-    if (renamed == 0 && WithdrawJournal(fs, journal)) {
+    if (renamed == 0 && WithdrawJournal(files, journal)) {
       temps.Remove();
       throw;
     }
@@ -315,29 +284,20 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
 
 void DiscardRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                      const std::optional<FileIdentity>& started_from) {
-  std::string kept;
-  int error = 0;
-  for (PendingFile* file : pending) {
-    if (int removal = file->Discard(); removal != 0 && error == 0) {
-      error = removal;
-      kept = file->temp_path();
-    }
-  }
-  if (error != 0) Files::FailWrite(kept + " (a temporary file, which could not be removed)", error);
+  DiscardAll(pending);
   if (pending.empty() || !started_from) return;
   // As WrittenSince looks at it: a user file that is gone holds no writes to lose.
   const std::string& target = pending.front()->target_path();
   FileInfo info;
-  if (files.fs().Stat(target, &info) == 0 && !files.IsUnchanged(target, *started_from)) {
+  if (files.Stat(target, &info) == 0 && !files.IsUnchanged(target, *started_from)) {
     throw FileChanged(kErrorDiskWrite, ChangedDetail(target));
   }
 }
 
 InterruptedCommit CompleteInterruptedCommit(Files& files) {
-  FileSystem& fs = files.fs();
   const std::string journal = files.HostPath(kJournalName);
   FileInfo info;
-  if (fs.Stat(journal, &info) == ENOENT) return InterruptedCommit::kNone;
+  if (files.Stat(journal, &info) == ENOENT) return InterruptedCommit::kNone;
 
   std::optional<std::vector<JournalEntry>> entries =
       DecodeJournal(files.ReadAll(kJournalName, FileSystem::Access::kRead));
@@ -353,7 +313,7 @@ InterruptedCommit CompleteInterruptedCommit(Files& files) {
   // The board wrote USERS.DAT after the run copied it, and before the run replaced it: completing
   // the commit would throw those writes away. Since USERS.DAT goes first, nothing was renamed.
   if (!entries->empty() && StartedElsewhere(files, entries->front())) {
-    WithdrawInterruptedRun(fs, *entries, journal);
+    WithdrawInterruptedRun(files, *entries, journal);
     return InterruptedCommit::kWithdrawn;
   }
   // Every new file must be there, waiting or in place, before anything is renamed.
@@ -366,7 +326,7 @@ InterruptedCommit CompleteInterruptedCommit(Files& files) {
   try {
     PutInPlace(files, *entries, journal, &renamed);
   } catch (const StartFileChanged&) {
-    WithdrawInterruptedRun(fs, *entries, journal);
+    WithdrawInterruptedRun(files, *entries, journal);
     return InterruptedCommit::kWithdrawn;
   }
   return InterruptedCommit::kCompleted;
@@ -388,21 +348,20 @@ std::vector<std::string> InterruptedCommitFolders(Files& files) {
 }
 
 void RemoveLeftoverTemporaries(Files& files, const std::string& folder) {
-  FileSystem& fs = files.fs();
-  std::vector<std::string> names;
-  if (fs.ListDirectory(folder, &names) != 0) return;
+  const std::optional<std::vector<std::string>> names = files.ListFolder(folder);
+  if (!names) return;
   // Those of an interrupted commit are its new files.
   std::vector<std::string> named;
   if (std::optional<std::vector<JournalEntry>> entries = ReadJournalIfAny(files)) {
     for (const JournalEntry& entry : *entries) named.push_back(BaseOf(entry.temp_path));
   }
-  for (const std::string& name : names) {
+  for (const std::string& name : *names) {
     if (!Files::IsTemporaryName(name)) continue;
     if (std::find(named.begin(), named.end(), name) != named.end()) continue;
-    std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+    std::string path = JoinPath(folder, name);
     FileInfo info;
-    if (fs.Stat(path, &info) != 0 || info.is_directory) continue;
-    fs.Remove(path);  // one that cannot be removed now is tried again by the next start
+    if (files.Stat(path, &info) != 0 || info.is_directory) continue;
+    files.TryRemove(path);  // one that cannot be removed now is tried again by the next start
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/dos_copy_messages.h"
+
 namespace quorax {
 
 namespace {
@@ -11,11 +13,6 @@ namespace {
 constexpr int kReleaseColumn = 22;
 constexpr int kReleaseRow = 9;
 constexpr int kReleaseColor = 11;
-
-constexpr int kBackupColor = 15;
-constexpr int kFirstBackupRow = 18;
-constexpr int kSecondBackupRow = 19;
-constexpr int kLastClearedRow = 21;
 
 }  // namespace
 
@@ -28,20 +25,10 @@ void ShowBoardRelease(Screen& screen, const BoardLayout& board) {
 }
 
 void ShowBackupMessages(Console& console) {
-  Screen& screen = console.screen();
-  screen.GotoXY(1, kFirstBackupRow);
-  screen.SetColor(kBackupColor);
-  screen.Write("Performing DOS operation");
-  screen.GotoXY(1, kSecondBackupRow);
-  screen.Write("Backing up USERS.DAT to USERS.RNK");
+  ShowDosCopyMessages(console.screen(), "USERS.DAT to USERS.RNK");
   console.Present();  // a terminal shows the messages before they are cleared
 }
 
-void ClearBackupMessages(Screen& screen) {
-  for (int row = kFirstBackupRow; row <= kLastClearedRow; ++row) {
-    screen.GotoXY(1, row);
-    screen.ClearToEndOfLine();
-  }
-}
+void ClearBackupMessages(Screen& screen) { ClearDosCopyMessages(screen); }
 
 }  // namespace quorax

@@ -31,12 +31,9 @@ TrackIndex::~TrackIndex() = default;
 
 void TrackIndex::Build() {
   built_ = true;
-  host_ = files_.HostPath(name_);
-  if (int error = files_.fs().Open(host_, FileSystem::Access::kRead, &file_)) {
-    files_.FailOpen(name_, host_, error);
-  }
+  file_ = files_.OpenReader(name_, FileSystem::Access::kRead);
   FileInfo info;
-  if (files_.fs().Stat(host_, &info) == 0 && info.size > 0) {
+  if (files_.Stat(file_->host(), &info) == 0 && info.size > 0) {
     entries_.reserve(static_cast<size_t>(info.size) / TrackRecord::kSize);
   }
   // Read in whole records; what is left after the last whole one is a partial record.
@@ -44,11 +41,9 @@ void TrackIndex::Build() {
   size_t held = 0;
   uint64_t record = 0;
   for (;;) {
-    int error = 0;
-    int64_t n = file_->Read(block.data() + held, block.size() - held, &error);
-    if (n < 0) Files::FailRead(name_, error);
+    const size_t n = file_->Read(block.data() + held, block.size() - held);
     if (n == 0) break;
-    held += static_cast<size_t>(n);
+    held += n;
     size_t whole = held / TrackRecord::kSize * TrackRecord::kSize;
     for (size_t at = 0; at < whole; at += TrackRecord::kSize, ++record) {
       if (record > std::numeric_limits<uint32_t>::max()) break;
@@ -78,15 +73,7 @@ std::optional<TrackRecord> TrackIndex::Find(std::string_view user_name) {
   for (auto it = first; it != entries_.end() && it->hash == hash; ++it) {
     uint8_t bytes[TrackRecord::kSize];
     int64_t offset = static_cast<int64_t>(it->record) * static_cast<int64_t>(TrackRecord::kSize);
-    size_t got = 0;
-    while (got < sizeof bytes) {
-      int error = 0;
-      int64_t n = file_->ReadAt(bytes + got, sizeof bytes - got, offset + static_cast<int64_t>(got),
-                                &error);
-      if (n < 0) Files::FailRead(name_, error);
-      if (n == 0) Files::FailShortRead(name_);
-      got += static_cast<size_t>(n);
-    }
+    file_->ReadExactlyAt(bytes, sizeof bytes, offset);
     if (NameOf(bytes) == user_name) return TrackRecord::Decode(bytes);
   }
   return std::nullopt;

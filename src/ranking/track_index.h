@@ -42,8 +42,7 @@ class TrackIndex {
 
   Files& files_;
   std::string name_;
-  std::string host_;
-  std::unique_ptr<ReadableFile> file_;
+  std::unique_ptr<FileReader> file_;
   std::vector<Entry> entries_;  // by hash, then by record number
   bool built_ = false;
 };

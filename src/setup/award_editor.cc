@@ -1,10 +1,9 @@
 #include "setup/award_editor.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "data/endian.h"
+#include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
 
@@ -12,7 +11,6 @@ namespace quorax {
 
 namespace {
 
-constexpr std::string_view kAwardFile = "QUORAX.AWD";
 // Every label of the award screen starts at this column; its entry right after it.
 constexpr int kLabelColumn = 18;
 constexpr std::string_view kDaysLabel = "B. Days to Run Contest: ";
@@ -22,16 +20,10 @@ constexpr int kLongestContest = 126;
 // The column where the entry of a field labelled `label` starts.
 int EntryColumn(std::string_view label) { return kLabelColumn + static_cast<int>(label.size()); }
 
-void WriteAt(Screen& screen, int x, int y, std::string_view text) {
-  screen.GotoXY(x, y);
-  screen.WriteLine(text);
-}
-
 // A number entry right after `label` on window row y, for a field of type `Field`.
 template <typename Field>
 Field ReadFieldAfter(Console& console, std::string_view label, int y) {
-  console.screen().GotoXY(EntryColumn(label), y);
-  return ReadIntegerField<Field>(console);
+  return ReadIntegerFieldAt<Field>(console, EntryColumn(label), y);
 }
 
 // The contest's length, 0 (no contest) to 126 days.
@@ -45,7 +37,7 @@ bool AskOnRowSix(Console& console, std::string_view question, int key_column) {
   Screen& screen = console.screen();
   screen.GotoXY(1, 6);
   screen.ClearToEndOfLine();
-  WriteAt(screen, 25, 6, question);
+  WriteLineAt(screen, 25, 6, question);
   return ReadChoiceKey(console, key_column, 6, "YN") == 'Y';
 }
 
@@ -69,20 +61,21 @@ void HoldContestDialogue(Console& console, const AwardRecord& program, int8_t da
 void ShowAwardScreen(Context& ctx, const AwardRecord& award) {
   Screen& screen = ctx.console.screen();
   const Edition& edition = ctx.edition;
-  WriteAt(screen, kLabelColumn, 2,
-          std::string(edition.per_post_label) + std::to_string(award.credits_per_post));
-  WriteAt(screen, kLabelColumn, 3,
-          std::string(edition.per_point_label) + std::to_string(award.credits_per_point));
-  WriteAt(screen, kLabelColumn, 5, std::string(kDaysLabel) + std::to_string(award.contest_days));
-  WriteAt(screen, kLabelColumn, 6, "Set to 0 to Disable Award Mode");
-  WriteAt(screen, kLabelColumn, 8, "C. Awards Given at End of Contest");
-  WriteAt(screen, kLabelColumn, 9,
-          std::string(edition.first_place_label) + std::to_string(award.first_prize));
-  WriteAt(screen, kLabelColumn, 10,
-          std::string(edition.second_place_label) + std::to_string(award.second_prize));
-  WriteAt(screen, kLabelColumn, 11,
-          std::string(edition.third_place_label) + std::to_string(award.third_prize));
-  WriteAt(screen, 24, 14, "Hit X to Exit Back to Main");
+  WriteLineAt(screen, kLabelColumn, 2,
+              std::string(edition.per_post_label) + std::to_string(award.credits_per_post));
+  WriteLineAt(screen, kLabelColumn, 3,
+              std::string(edition.per_point_label) + std::to_string(award.credits_per_point));
+  WriteLineAt(screen, kLabelColumn, 5,
+              std::string(kDaysLabel) + std::to_string(award.contest_days));
+  WriteLineAt(screen, kLabelColumn, 6, "Set to 0 to Disable Award Mode");
+  WriteLineAt(screen, kLabelColumn, 8, "C. Awards Given at End of Contest");
+  WriteLineAt(screen, kLabelColumn, 9,
+              std::string(edition.first_place_label) + std::to_string(award.first_prize));
+  WriteLineAt(screen, kLabelColumn, 10,
+              std::string(edition.second_place_label) + std::to_string(award.second_prize));
+  WriteLineAt(screen, kLabelColumn, 11,
+              std::string(edition.third_place_label) + std::to_string(award.third_prize));
+  WriteLineAt(screen, 24, 14, "Hit X to Exit Back to Main");
 }
 
 void EditAwards(Context& ctx) {
@@ -97,7 +90,7 @@ void EditAwards(Context& ctx) {
     screen.ClearWindow();
     ShowAwardScreen(ctx, copy);
     screen.SetColor(11);
-    WriteAt(screen, 24, 15, "Enter your Choice (A-C,X): ");
+    WriteLineAt(screen, 24, 15, "Enter your Choice (A-C,X): ");
     char choice = ReadChoiceKey(console, 52, 15, "ABCX");
     screen.SetColor(13);
     if (choice == 'X') break;
@@ -116,9 +109,8 @@ void EditAwards(Context& ctx) {
   }
   if (!changed) return;
   screen.SetColor(15);
-  WriteAt(screen, 25, 16, "Saving Configuration Changes");
-  std::array<uint8_t, AwardRecord::kSize> bytes = copy.Encode();
-  ctx.files.WriteNew(kAwardFile, CharView(bytes.data(), bytes.size()));
+  WriteLineAt(screen, 25, 16, "Saving Configuration Changes");
+  SaveAwardFile(ctx.files, copy);
   ctx.state.award = copy;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/endian.h"
 #include "data/rank_table.h"
+#include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/exclusions_editor.h"
 #include "setup/field_entries.h"
@@ -21,12 +21,6 @@ constexpr int kSavingColor = 15;
 
 constexpr size_t kRankFileNameLength = 13;
 constexpr size_t kRenegadePathLength = 35;
-
-// Writes `text` at window column x, row y and ends the line.
-void WriteLineAt(Screen& screen, int x, int y, const std::string& text) {
-  screen.GotoXY(x, y);
-  screen.WriteLine(text);
-}
 
 // Reads a real entry at window column x, row y into `field`.
 void ReadRealAt(Context& ctx, int x, int y, Real48& field) {
@@ -115,8 +109,7 @@ void SoftwareConfigEditor(Context& ctx) {
   screen.GotoXY(25, 16);
   screen.SetColor(kSavingColor);
   screen.WriteLine("Saving Configuration Changes");
-  auto bytes = config.Encode();
-  ctx.files.WriteNew("QUORAX.CFG", CharView(bytes.data(), bytes.size()));
+  SaveConfigFile(ctx.files, config);
   ctx.state.config = config;
 }
 

@@ -52,10 +52,8 @@ void ExclusionsEditor(Context& ctx, ConfigRecord& config) {
     switch (choice) {
       case 'A':
         // Each level is read from its own line, typed over the number shown.
-        screen.GotoXY(37, 2);
-        config.exclude_sl_above = ReadIntegerField<uint8_t>(ctx.console);
-        screen.GotoXY(37, 3);
-        config.exclude_dsl_above = ReadIntegerField<uint8_t>(ctx.console);
+        config.exclude_sl_above = ReadIntegerFieldAt<uint8_t>(ctx.console, 37, 2);
+        config.exclude_dsl_above = ReadIntegerFieldAt<uint8_t>(ctx.console, 37, 3);
         break;
       case 'B':
         ToggleAccessFlags(config.exclude_access_flags,

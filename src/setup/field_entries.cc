@@ -13,6 +13,11 @@ Real48 ReadRealField(Console& console) {
   return *Real48::FromDouble(value);
 }
 
+void WriteLineAt(Screen& screen, int x, int y, std::string_view text) {
+  screen.GotoXY(x, y);
+  screen.WriteLine(text);
+}
+
 std::string FormatReal(const Real48& value) {
   // Every Real48 is a double whose exact decimal expansion ends within 170 places, so these
   // digits are exact, and a half at the third decimal is a true half.

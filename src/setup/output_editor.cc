@@ -112,9 +112,8 @@ void OutputConfigEditor(Context& ctx, ConfigRecord& config) {
         config.sysop_string_number = ReadSysopStringNumber(ctx.console);
         break;
       case 'B':
-        screen.GotoXY(64, 3);
         // Any number the field holds is taken, and then kept at most 15.
-        config.top_user_count = ReadIntegerField<int16_t>(ctx.console);
+        config.top_user_count = ReadIntegerFieldAt<int16_t>(ctx.console, 64, 3);
         if (config.top_user_count > kMaxTopUsers) config.top_user_count = kMaxTopUsers;
         break;
       case 'C':

@@ -1,13 +1,12 @@
 #include "setup/rank_editor.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "data/endian.h"
 #include "data/flag_sets.h"
+#include "data/settings_files.h"
 #include "platform/entry.h"
 #include "setup/field_entries.h"
 #include "setup/flag_screen.h"
@@ -17,7 +16,6 @@ namespace quorax {
 namespace {
 
 constexpr std::string_view kRankListFile = "RANKLIST.TXT";
-constexpr std::string_view kConfigFile = "QUORAX.CFG";
 constexpr int kRanksPerPage = 10;
 constexpr size_t kRankNumberLength = 255;
 constexpr size_t kRankNameLength = 36;
@@ -35,33 +33,23 @@ constexpr int kNoticeColor = 14;
 // configuration says.
 int RankCount(const State& state) { return std::min<int>(state.config.rank_count, kMaxRanks); }
 
-void WriteAt(Screen& screen, int x, int y, std::string_view text) {
-  screen.GotoXY(x, y);
-  screen.WriteLine(text);
-}
-
 void DrawRankLevelsMenu(Screen& screen) {
   screen.ClearWindow();
   screen.SetColor(12);
-  WriteAt(screen, 5, 2, "A. List/Edit/Delete Current Ranks");
-  WriteAt(screen, 5, 4, "B. Add a Rank");
-  WriteAt(screen, 5, 6, "C. Dump Ranks to a Text File (RANKLIST.TXT)");
+  WriteLineAt(screen, 5, 2, "A. List/Edit/Delete Current Ranks");
+  WriteLineAt(screen, 5, 4, "B. Add a Rank");
+  WriteLineAt(screen, 5, 6, "C. Dump Ranks to a Text File (RANKLIST.TXT)");
   screen.SetColor(10);
-  WriteAt(screen, 25, 8, "Hit X to Exit");
+  WriteLineAt(screen, 25, 8, "Hit X to Exit");
   screen.SetColor(11);
-  WriteAt(screen, 25, 9, "Your Choice: ");
+  WriteLineAt(screen, 25, 9, "Your Choice: ");
 }
 
 // Writes QUORAX.CFG, then the rank file with ranks 1 to RankCount in table order.
 void SaveRanks(Context& ctx) {
-  std::array<uint8_t, ConfigRecord::kSize> config = ctx.state.config.Encode();
-  ctx.files.WriteNew(kConfigFile, CharView(config.data(), config.size()));
-  std::string ranks;
-  for (int k = 1; k <= RankCount(ctx.state); ++k) {
-    std::array<uint8_t, RankRecord::kSize> record = ctx.state.rank_table[k].Encode();
-    ranks.append(CharView(record.data(), record.size()));
-  }
-  ctx.files.WriteNew(ctx.state.config.rank_file_name.str(), ranks);
+  SaveConfigFile(ctx.files, ctx.state.config);
+  SaveRankFile(ctx.files, ctx.state.config.rank_file_name.str(), ctx.state.rank_table,
+               RankCount(ctx.state));
 }
 
 void DrawRankList(Context& ctx, int offset) {
@@ -79,9 +67,9 @@ void DrawRankList(Context& ctx, int offset) {
     screen.GotoXY(50, k + 2);
     screen.Write(std::to_string(rank.points_needed));
   }
-  WriteAt(screen, 16, 13, "Hit C to Continue Through Ranks or X to Exit back");
+  WriteLineAt(screen, 16, 13, "Hit C to Continue Through Ranks or X to Exit back");
   screen.SetColor(10);
-  WriteAt(screen, 20, 14, "What Rank Number Do You Want to Edit ?");
+  WriteLineAt(screen, 20, 14, "What Rank Number Do You Want to Edit ?");
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -102,27 +90,20 @@ std::string ReadRankListChoice(Console& console) {
 void DrawEditRank(Screen& screen, const RankRecord& rank) {
   screen.ClearWindow();
   screen.SetColor(10);
-  WriteAt(screen, 5, 2, "A. Users with this rank have SL: " + std::to_string(rank.sl));
-  WriteAt(screen, 33, 3, "DSL: " + std::to_string(rank.dsl));
-  WriteAt(screen, 5, 5, "B. Provide users with flags: ");
+  WriteLineAt(screen, 5, 2, "A. Users with this rank have SL: " + std::to_string(rank.sl));
+  WriteLineAt(screen, 33, 3, "DSL: " + std::to_string(rank.dsl));
+  WriteLineAt(screen, 5, 5, "B. Provide users with flags: ");
   ShowAccessFlags(screen, rank.access_flags);
   screen.SetColor(10);
-  WriteAt(screen, 5, 6, "C. Provide users with status flags: ");
+  WriteLineAt(screen, 5, 6, "C. Provide users with status flags: ");
   ShowStatusFlags(screen, rank.status_flags);
   screen.SetColor(10);
-  WriteAt(screen, 5, 8, "D. Name of Rank: " + rank.name.str());
-  WriteAt(screen, 5, 10, "E. Points Needed for Rank: " + std::to_string(rank.points_needed));
+  WriteLineAt(screen, 5, 8, "D. Name of Rank: " + rank.name.str());
+  WriteLineAt(screen, 5, 10, "E. Points Needed for Rank: " + std::to_string(rank.points_needed));
   screen.SetColor(10);
-  WriteAt(screen, 25, 12, "Hit X to Exit");
+  WriteLineAt(screen, 25, 12, "Hit X to Exit");
   screen.SetColor(13);
-  WriteAt(screen, 25, 13, "Your Choice: ");
-}
-
-// A number entry at window column x, row y for a field of type `Field`.
-template <typename Field>
-Field ReadFieldAt(Console& console, int x, int y) {
-  console.screen().GotoXY(x, y);
-  return ReadIntegerField<Field>(console);
+  WriteLineAt(screen, 25, 13, "Your Choice: ");
 }
 
 // The five lines of one rank in RANKLIST.TXT.
@@ -152,7 +133,7 @@ void RankLevelsMenu(Context& ctx) {
     DrawRankLevelsMenu(screen);
     if (table_was_full) {
       screen.SetColor(kNoticeColor);
-      WriteAt(screen, kNoticeColumn, kNoticeRow, "The rank table is full (100 ranks).");
+      WriteLineAt(screen, kNoticeColumn, kNoticeRow, "The rank table is full (100 ranks).");
     }
     table_was_full = false;
     char choice = ReadChoiceKey(ctx.console, kMenuChoiceColumn, kMenuChoiceRow, "ABCX");
@@ -162,7 +143,7 @@ void RankLevelsMenu(Context& ctx) {
     if (choice == 'C') DumpRankList(ctx);
   }
   screen.SetColor(15);
-  WriteAt(screen, 25, 16, "Saving Configuration Changes");
+  WriteLineAt(screen, 25, 16, "Saving Configuration Changes");
   SaveRanks(ctx);
 }
 
@@ -198,8 +179,8 @@ void EditRank(Context& ctx, uint8_t index) {
     screen.SetColor(13);
     switch (choice) {
       case 'A':
-        rank.sl = ReadFieldAt<uint8_t>(ctx.console, 38, 2);
-        rank.dsl = ReadFieldAt<uint8_t>(ctx.console, 38, 3);
+        rank.sl = ReadIntegerFieldAt<uint8_t>(ctx.console, 38, 2);
+        rank.dsl = ReadIntegerFieldAt<uint8_t>(ctx.console, 38, 3);
         break;
       case 'B':
         ToggleAccessFlags(rank.access_flags,
@@ -214,7 +195,7 @@ void EditRank(Context& ctx, uint8_t index) {
         rank.name.Set(ReadText(ctx.console, kRankNameLength));
         break;
       case 'E':
-        rank.points_needed = ReadFieldAt<int16_t>(ctx.console, 32, 10);
+        rank.points_needed = ReadIntegerFieldAt<int16_t>(ctx.console, 32, 10);
         break;
       default:
         return;
@@ -234,7 +215,7 @@ bool AddRank(Context& ctx) {
 void DumpRankList(Context& ctx) {
   Screen& screen = ctx.console.screen();
   screen.SetColor(15);
-  WriteAt(screen, 30, 11, "Creating RANKLIST.TXT");
+  WriteLineAt(screen, 30, 11, "Creating RANKLIST.TXT");
   std::string text;
   for (int k = 1; k <= RankCount(ctx.state); ++k) text += RankListEntry(ctx.state.rank_table[k]);
   ctx.files.WriteNew(kRankListFile, text);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/rank_table.h"
+#include "data/settings_files.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 

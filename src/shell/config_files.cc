@@ -1,74 +1,79 @@
 #include "shell/config_files.h"
 
-#include <string>
+#include <string_view>
 
-#include "data/endian.h"
+#include "data/settings_files.h"
 #include "platform/console.h"
 #include "setup/rank_table_load.h"
 
 namespace quorax {
 
+namespace {
+
+// What the start-up screen says of one settings file.
+struct SettingsMessages {
+  std::string_view reading;
+  std::string_view creating;
+  std::string_view not_saved;  // a dry run's, in place of `creating`
+};
+
+constexpr SettingsMessages kConfigMessages{"Reading configuration Files",
+                                           "Creating new Configuration File",
+                                           "Default Configuration not saved"};
+constexpr SettingsMessages kAwardMessages{"Reading Awards Configuration File",
+                                          "Creating new Awards Configuration File",
+                                          "Default Awards Configuration not saved"};
+
+// Loads one settings file, or stops the run when `needed` (the run mode needs the file) and it
+// is missing, or creates it with its defaults.
+template <typename Read, typename Create>
+void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, bool needed,
+                  Read read, Create create) {
+  Screen& screen = ctx.console.screen();
+  if (exists) {
+    screen.GotoXY(24, 6);
+    screen.WriteLine(messages.reading);
+    read();
+  } else if (needed) {
+    screen.GotoXY(25, 10);
+    screen.SetColor(14);
+    screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
+    ctx.state.run_mode = RunMode::kStop;
+  } else {
+    screen.GotoXY(23, 6);
+    screen.SetColor(14);
+    // No longer than the message it stands for: the next one on the row overwrites it.
+    screen.WriteLine(ctx.state.options.dry_run ? messages.not_saved : messages.creating);
+    create();
+  }
+}
+
+}  // namespace
+
 void CreateDefaultConfig(Context& ctx) {
   ctx.state.config = ConfigRecord::Defaults();
-  auto bytes = ctx.state.config.Encode();
   // A dry run ranks with the defaults a real run would save.
-  if (!ctx.state.options.dry_run) {
-    ctx.files.WriteNew("QUORAX.CFG", CharView(bytes.data(), bytes.size()));
-  }
+  if (!ctx.state.options.dry_run) SaveConfigFile(ctx.files, ctx.state.config);
   LoadRankTable(ctx, ctx.state.config);
 }
 
 void CreateDefaultAwards(Context& ctx) {
   ctx.state.award = AwardRecord::Defaults();
-  auto bytes = ctx.state.award.Encode();
-  if (!ctx.state.options.dry_run) {
-    ctx.files.WriteNew("QUORAX.AWD", CharView(bytes.data(), bytes.size()));
-  }
+  if (!ctx.state.options.dry_run) SaveAwardFile(ctx.files, ctx.state.award);
 }
 
 void LoadConfigFiles(Context& ctx) {
-  Screen& screen = ctx.console.screen();
   State& state = ctx.state;
-
-  if (ctx.files.FileExists("QUORAX.CFG")) {
-    screen.GotoXY(24, 6);
-    screen.WriteLine("Reading configuration Files");
-    std::string bytes =
-        ctx.files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
-    state.config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
-    LoadRankTable(ctx, state.config);
-  } else if (state.run_mode == RunMode::kMaintenance) {
-    screen.GotoXY(25, 10);
-    screen.SetColor(14);
-    screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    state.run_mode = RunMode::kStop;
-  } else {
-    screen.GotoXY(23, 6);
-    screen.SetColor(14);
-    // No longer than the message it stands for: the next one on the row overwrites it.
-    screen.WriteLine(ctx.state.options.dry_run ? "Default Configuration not saved"
-                                               : "Creating new Configuration File");
-    CreateDefaultConfig(ctx);
-  }
-
-  if (ctx.files.FileExists("QUORAX.AWD")) {
-    screen.GotoXY(24, 6);
-    screen.WriteLine("Reading Awards Configuration File");
-    std::string bytes =
-        ctx.files.ReadRecord("QUORAX.AWD", AwardRecord::kSize, FileSystem::Access::kReadWrite);
-    state.award = AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
-  } else if (state.run_mode == RunMode::kAward) {
-    screen.GotoXY(25, 10);
-    screen.SetColor(14);
-    screen.WriteLine("CONFIGURATION FILE NOT FOUND.");
-    state.run_mode = RunMode::kStop;
-  } else {
-    screen.GotoXY(23, 6);
-    screen.SetColor(14);
-    screen.WriteLine(ctx.state.options.dry_run ? "Default Awards Configuration not saved"
-                                               : "Creating new Awards Configuration File");
-    CreateDefaultAwards(ctx);
-  }
+  LoadOrCreate(
+      ctx, kConfigMessages, ConfigFileExists(ctx.files), state.run_mode == RunMode::kMaintenance,
+      [&] {
+        state.config = ReadConfigFile(ctx.files);
+        LoadRankTable(ctx, state.config);
+      },
+      [&] { CreateDefaultConfig(ctx); });
+  LoadOrCreate(
+      ctx, kAwardMessages, AwardFileExists(ctx.files), state.run_mode == RunMode::kAward,
+      [&] { state.award = ReadAwardFile(ctx.files); }, [&] { CreateDefaultAwards(ctx); });
 }
 
 }  // namespace quorax

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/file_lock.h"
-#include "platform/file_system.h"
+#include "platform/files.h"
 
 namespace quorax {
 
@@ -17,7 +17,7 @@ namespace quorax {
 // folder that is the working folder) is locked once.
 class FolderLocks {
  public:
-  explicit FolderLocks(FileSystem& fs) : fs_(fs) {}
+  explicit FolderLocks(Files& files) : files_(files) {}
 
   // Locks the folder at host path `folder` unless this start holds it already. Returns 0,
   // EWOULDBLOCK when another start holds it, or the errno of a failure (ENOENT for a folder that
@@ -31,7 +31,7 @@ class FolderLocks {
     std::unique_ptr<FileLock> lock;
   };
 
-  FileSystem& fs_;
+  Files& files_;
   std::vector<Held> held_;
 };
 

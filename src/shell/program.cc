@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/headless_console.h"
+#include "platform/host_paths.h"
 #include "platform/program_main.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
@@ -131,7 +132,7 @@ bool ResolveInterruptedCommit(Context& ctx, FolderLocks& locks) {
 // Locks the board's data folder, which RENEGADE.DAT named, and removes what killed runs left in
 // it (a dry run leaves them). False when another start holds it.
 bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
-  const std::string folder = Files::FolderOf(ctx.files.HostPath(ctx.state.data_path + "USERS.DAT"));
+  const std::string folder = FolderOf(ctx.files.HostPath(ctx.state.data_path + "USERS.DAT"));
   if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
   if (!ctx.state.options.dry_run) RemoveLeftoverTemporaries(ctx.files, folder);
   return true;
@@ -142,7 +143,7 @@ bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
 // tell what the next run does not do. True, with a message, when there is one.
 bool FindsInterruptedCommit(Context& ctx) {
   FileInfo info;
-  if (ctx.files.fs().Stat(ctx.files.HostPath(kJournalName), &info) != 0) return false;
+  if (ctx.files.StatName(kJournalName, &info) != 0) return false;
   Screen& screen = ctx.console.screen();
   screen.GotoXY(1, kNoticeRow);
   screen.SetColor(kBusyColor);
@@ -225,7 +226,7 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   if (dry_run) ShowDryRunNotice(ctx.console.screen());
   // What a stop signal says of a ranking run from here on, until its commit.
   if (ctx.state.run_mode != RunMode::kSetup) SetCommitStage(CommitStage::kNotCommitted);
-  FolderLocks locks(ctx.files.fs());  // held until the job is done
+  FolderLocks locks(ctx.files);  // held until the job is done
   if (!LockFolder(ctx, locks, ".", kBusyMessage)) return kExitFolderBusy;
   if (dry_run) {
     // It changes nothing before its pass either: what killed runs left stays.

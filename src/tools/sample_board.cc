@@ -13,6 +13,7 @@
 
 #include "data/endian.h"
 #include "data/flag_sets.h"
+#include "data/settings_files.h"
 #include "data/text_field.h"
 #include "platform/command_line.h"
 
@@ -77,9 +78,6 @@ constexpr int kExclusionLevel = 250;
 
 constexpr char kRenegadeFile[] = "RENEGADE.DAT";
 constexpr char kUserFile[] = "USERS.DAT";
-constexpr char kConfigFile[] = "QUORAX.CFG";
-constexpr char kAwardFile[] = "QUORAX.AWD";
-constexpr char kRankFile[] = "QUORAX.RNK";
 constexpr char kNodeFile[] = "MULTNODE.DAT";
 
 // Records written per block of the user file.
@@ -300,15 +298,16 @@ std::string SampleGeneralRecord(Release release) {
   const BoardLayout& board = BoardLayoutOf(release);
   switch (release) {
     case Release::kY2k: {
-      std::string record(kSampleY2kGeneralSize, '\0');
+      std::string record(board.general_size, '\0');
       PutText(record, board.data_path_offset, kPathCapacity, data_folder);
       PutText(record, kY2kMiscPathOffset, kPathCapacity, misc_folder);
       PutText(record, board.mult_path_offset, kPathCapacity, std::string(kSampleNodeFolder) + "\\");
       return record;
     }
     case Release::kR562: {
-      // Offset 0 holds the password-reminder question, as on every board of these releases.
-      std::string record(kSampleR562GeneralSize, '\0');
+      // RENEGADE.DAT of 1.30 to 1.35, the largest of these releases. Offset 0 holds the
+      // password-reminder question, as on every board of these releases.
+      std::string record(static_cast<size_t>(kR562GeneralSizes.back()), '\0');
       PutText(record, 0, 70, "What was your favorite pet's name?");
       PutText(record, board.data_path_offset, kPathCapacity, data_folder);
       PutText(record, kR562MiscPathOffset, kPathCapacity, misc_folder);
@@ -318,7 +317,7 @@ std::string SampleGeneralRecord(Release release) {
     case Release::kR1567:
       break;
   }
-  std::string record(kGeneralRecordSize, '\0');
+  std::string record(board.general_size, '\0');
   PutText(record, 0, 35, data_folder);
   return record;
 }
@@ -390,7 +389,7 @@ UserRecord SampleUser(int number, const UserLayout& layout) {
 
 ConfigRecord SampleConfig(int rank_count) {
   ConfigRecord config = ConfigRecord::Defaults();
-  config.rank_file_name.Set(kRankFile);
+  config.rank_file_name.Set(kDefaultRankFileName);
   // RENEGADE.DAT lies in the board's folder, which is the current folder of a run.
   config.renegade_path.Set("");
   config.bulletin_name.Set(std::string(kSampleBulletinFolder) + "\\QUORAXS.ANS");
@@ -448,18 +447,11 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   summary.general_size = static_cast<int64_t>(general.size());
 
   const std::vector<RankRecord> ranks = SampleRanks();
-  std::string rank_bytes;
-  for (const RankRecord& rank : ranks) {
-    auto bytes = rank.Encode();
-    rank_bytes.append(CharView(bytes.data(), bytes.size()));
-  }
-  WriteWholeFile(root / kRankFile, rank_bytes);
+  WriteWholeFile(root / kDefaultRankFileName, RankFileBytes(ranks));
   summary.rank_count = static_cast<int>(ranks.size());
 
-  auto config = SampleConfig(summary.rank_count).Encode();
-  WriteWholeFile(root / kConfigFile, CharView(config.data(), config.size()));
-  auto award = SampleAwards().Encode();
-  WriteWholeFile(root / kAwardFile, CharView(award.data(), award.size()));
+  WriteWholeFile(root / kConfigFileName, ConfigFileBytes(SampleConfig(summary.rank_count)));
+  WriteWholeFile(root / kAwardFileName, AwardFileBytes(SampleAwards()));
 
   WriteUserFile(root / kSampleDataFolder / kUserFile, users, board.users, summary);
   if (spec.multinode) {

@@ -20,17 +20,12 @@ namespace quorax {
 
 inline constexpr int kDefaultSampleUsers = 50;
 inline constexpr int kMaxSampleUsers = 1000000;
-inline constexpr size_t kGeneralRecordSize = 9471;
 
 // Folder and file names of the board, as the settings name them (relative DOS names, so that the
 // board works wherever it lies). The Y2K alphas keep MULTNODE.DAT in a folder of its own.
 inline constexpr char kSampleDataFolder[] = "DATA";
 inline constexpr char kSampleBulletinFolder[] = "MISC";
 inline constexpr char kSampleNodeFolder[] = "MULT";
-// The sizes of RENEGADE.DAT of the sample boards of later releases: the Y2K alphas, and 1.30 to
-// 1.35.
-inline constexpr size_t kSampleY2kGeneralSize = 9473;
-inline constexpr size_t kSampleR562GeneralSize = 11473;
 // The nodes of a sample multinode board: 1 the sysop, 2 a caller who is ranked, 3 waiting for a
 // call, 4 not running.
 inline constexpr int kSampleNodes = 4;

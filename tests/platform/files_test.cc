@@ -603,5 +603,41 @@ TEST_F(FilesTest, CheckCanCreateFindsMissingFoldersAndRefusedTargets) {
   EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"MISC", "PLAIN", "drive-c"}));
 }
 
+// The operations on host paths that the commit uses report a failure as the rest of the file
+// layer does: a rename the host refuses is runtime error 5, any other failed rename, removal or
+// folder sync 101, naming what the caller names; a file already gone is no failed removal.
+TEST(FilesHostPathTest, FailuresStopWithTheRuntimeErrorOfTheirKind) {
+  TempDir dir;
+  ScopedChdir in(dir.path());
+  RealFileSystem real;
+  FaultyFileSystem fs(real);
+  MapEnvironment env;
+  Files files(fs, env);
+  WriteBytes(dir.File("A.TMP"), "a");
+  struct Case {
+    int error;
+    std::function<void()> operation;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {EACCES, [&] { files.Rename("A.TMP", "A.DAT", "A.DAT"); }, kErrorAccessDenied},
+      {EROFS, [&] { files.Rename("A.TMP", "A.DAT", "A.DAT"); }, kErrorAccessDenied},
+      {EIO, [&] { files.Rename("A.TMP", "A.DAT", "A.DAT"); }, kErrorDiskWrite},
+      {EIO, [&] { files.Remove("A.TMP", "A.TMP"); }, kErrorDiskWrite},
+      {ENOENT, [&] { files.Remove("A.TMP", "A.TMP"); }, 0},
+      {EIO, [&] { files.SyncFolder(".", "A.DAT"); }, kErrorDiskWrite},
+  };
+  for (const Case& c : cases) {
+    fs.FailOperation(fs.operation_count() + 1, c.error);
+    ExpectRunError(c.code, c.operation, c.code == 0 ? "" : "A.");
+  }
+  fs.FailOperation(fs.operation_count() + 1, EIO);
+  EXPECT_FALSE(files.TrySyncFolder("."));
+  EXPECT_EQ(files.TryRemove("NONE.TMP"), ENOENT);
+  EXPECT_TRUE(PathExists(dir.File("A.TMP"))) << "no failed operation touched the file";
+  ExpectRunError(
+      kErrorFileNotFound, [&] { files.InfoOf("NONE.TMP"); }, "NONE.TMP");
+}
+
 }  // namespace
 }  // namespace quorax

@@ -62,7 +62,7 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
   EXPECT_TRUE(ListDir(board + "/MISC").empty());
 
   std::string general = ReadBytes(board + "/RENEGADE.DAT");
-  ASSERT_EQ(general.size(), kGeneralRecordSize);
+  ASSERT_EQ(general.size(), 9471u);
   EXPECT_EQ(general.substr(0, 6),
             "\x05"
             "DATA\\");
