@@ -1,4 +1,4 @@
-// The program's state: the records the programs are described with, gathered in one value.
+// The program's state: the records the programs work with, gathered in one value.
 #ifndef QUORAX_DATA_STATE_H_
 #define QUORAX_DATA_STATE_H_
 

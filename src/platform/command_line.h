@@ -1,4 +1,4 @@
-// The command lines of the programs: parameters of the described form ("/M", a folder, a count)
+// The command lines of the programs: parameters of the DOS form ("/M", a folder, a count)
 // and, beside them, options of the Linux form ("--name" or "--name=value").
 #ifndef QUORAX_PLATFORM_COMMAND_LINE_H_
 #define QUORAX_PLATFORM_COMMAND_LINE_H_

@@ -10,7 +10,7 @@
 namespace quorax {
 
 // Names the release of a board of later files at column 22 of row 9 in colour 11; a board of
-// the described release shows nothing there.
+// releases before 1996 (1567-byte user records) shows nothing there.
 void ShowBoardRelease(Screen& screen, const BoardLayout& board);
 // "Performing DOS operation" and "Backing up USERS.DAT to USERS.RNK" at column 1 of rows 18 and
 // 19 in colour 15, shown at once on a terminal: they stay there when the backup stops.

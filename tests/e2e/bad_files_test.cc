@@ -1,5 +1,5 @@
 // The built ranking program on sample boards with files it may not read or write, and with
-// damaged files: each start ends in its described result or a runtime error that it reports on
+// damaged files: each start ends in its documented result or a runtime error that it reports on
 // the screen and on standard error, and a stop leaves the board's data files as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

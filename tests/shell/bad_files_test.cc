@@ -1,6 +1,6 @@
 // Whole starts of the program on boards with damaged or odd files: files cut short or running
 // long, length bytes above their capacity, every field at its extremes, folders in place of files
-// and names holding every byte value. Each start ends in its described result or a clear runtime
+// and names holding every byte value. Each start ends in its documented result or a clear runtime
 // error, and a stop leaves the board's data files as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
