@@ -24,17 +24,18 @@ std::string Complaint(const CommandLineOption& option, const std::vector<OptionS
   if (option.name == "--help" || option.name == "--version") {
     return option.value ? option.name + " takes no value" : "";
   }
-  auto spec = std::find_if(specs.begin(), specs.end(),
-                           [&](const OptionSpec& s) { return s.name == option.name; });
-  if (spec == specs.end()) return "unknown option " + option.name;
+  auto known = std::find_if(specs.begin(), specs.end(),
+                            [&](const OptionSpec& s) { return s.name == option.name; });
+  if (known == specs.end()) return "unknown option " + option.name;
   if (!option.value) {
-    return spec->bare
+    return known->bare
                ? ""
-               : option.name + " needs a value: " + option.name + "=" + ListOfValues(spec->values);
+               : option.name + " needs a value: " + option.name + "=" + ListOfValues(known->values);
   }
-  if (spec->values.empty()) return option.name + " takes no value";
-  if (std::find(spec->values.begin(), spec->values.end(), *option.value) == spec->values.end()) {
-    return option.name + " takes " + ListOfValues(spec->values) + ", not \"" + *option.value + "\"";
+  if (known->values.empty()) return option.name + " takes no value";
+  if (std::find(known->values.begin(), known->values.end(), *option.value) == known->values.end()) {
+    return option.name + " takes " + ListOfValues(known->values) + ", not \"" + *option.value +
+           "\"";
   }
   return "";
 }

@@ -425,10 +425,10 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, int users) {
   return WriteSampleBoard(dir, SampleBoardSpec{.users = users});
 }
 
-SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& spec) {
-  const int users = spec.users;
-  const BoardLayout& board = BoardLayoutOf(spec.release);
-  if (spec.multinode && board.node_folder == NodeFileFolder::kNone) {
+SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& request) {
+  const int users = request.users;
+  const BoardLayout& board = BoardLayoutOf(request.release);
+  if (request.multinode && board.node_folder == NodeFileFolder::kNone) {
     throw SampleBoardError("boards of " + std::string(board.description) +
                            " keep no MULTNODE.DAT: --multinode needs --layout=y2k or r562");
   }
@@ -442,7 +442,7 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   if (board.node_folder == NodeFileFolder::kMultPath) MakeFolder(root / kSampleNodeFolder);
 
   SampleBoardSummary summary;
-  const std::string general = SampleGeneralRecord(spec.release);
+  const std::string general = SampleGeneralRecord(request.release);
   WriteWholeFile(root / kRenegadeFile, general);
   summary.general_size = static_cast<int64_t>(general.size());
 
@@ -454,7 +454,7 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   WriteWholeFile(root / kAwardFileName, AwardFileBytes(SampleAwards()));
 
   WriteUserFile(root / kSampleDataFolder / kUserFile, users, board.users, summary);
-  if (spec.multinode) {
+  if (request.multinode) {
     summary.caller_on_node_2 = FirstRankedUser(users);
     const fs::path folder = board.node_folder == NodeFileFolder::kMultPath
                                 ? root / kSampleNodeFolder
@@ -547,19 +547,19 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
   if (params.empty() || params.size() > 2 || params[0].empty()) {
     return give(UsageError(info, params.empty() ? "names no folder" : "takes DIR and USERS only"));
   }
-  SampleBoardSpec spec;
+  SampleBoardSpec request;
   try {
-    if (params.size() == 2) spec.users = ParseUserCount(params[1]);
+    if (params.size() == 2) request.users = ParseUserCount(params[1]);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 2;
   }
   if (const CommandLineOption* layout = line.Find("--layout")) {
-    spec.release = *ReleaseOfOption(*layout->value);
+    request.release = *ReleaseOfOption(*layout->value);
   }
-  spec.multinode = line.Has("--multinode");
-  const BoardLayout& board = BoardLayoutOf(spec.release);
-  if (spec.multinode && board.node_folder == NodeFileFolder::kNone) {
+  request.multinode = line.Has("--multinode");
+  const BoardLayout& board = BoardLayoutOf(request.release);
+  if (request.multinode && board.node_folder == NodeFileFolder::kNone) {
     return give(UsageError(info,
                            "--multinode needs --layout=y2k or --layout=r562: boards of "
                            "releases before 1996 keep no MULTNODE.DAT"));
@@ -578,7 +578,7 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
 
   SampleBoardSummary summary;
   try {
-    summary = WriteSampleBoard(params[0], spec);
+    summary = WriteSampleBoard(params[0], request);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 1;
@@ -586,7 +586,7 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
 
   const AwardRecord award = SampleAwards();
   out << "Sample Renegade board written to " << params[0] << "\n";
-  if (spec.release != Release::kR1567) {
+  if (request.release != Release::kR1567) {
     out << "  files of " << board.description << ": RENEGADE.DAT of " << summary.general_size
         << " bytes, " << board.users.record_size << "-byte user records\n";
   }
@@ -601,7 +601,7 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
       << "  QUORAX.RNK      " << summary.rank_count << " ranks\n"
       << "  QUORAX.AWD      a " << static_cast<int>(award.contest_days)
       << "-day contest, reset: the next /A run is its first day\n";
-  if (spec.multinode) {
+  if (request.multinode) {
     const std::string folder =
         board.node_folder == NodeFileFolder::kMultPath ? kSampleNodeFolder : kSampleDataFolder;
     out << "  MULTNODE.DAT    in " << folder << ", " << kSampleNodes

@@ -75,7 +75,7 @@ std::vector<RankRecord> SampleRanks();
 // QUORAX.RNK, DATA/USERS.DAT with an empty record 0 and `users` made-up users, and the bulletin
 // folder MISC; for the Y2K alphas the node folder MULT, and the node file when asked for. Throws
 // SampleBoardError.
-SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& spec);
+SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpec& request);
 SampleBoardSummary WriteSampleBoard(const std::string& dir, int users);
 
 // The files of a board already in `dir` that a new board would replace, found without regard to
