@@ -185,9 +185,7 @@ std::unique_ptr<PendingFile> UserFileBackup::Finish() {
   reader_->Close();
   reader_.reset();
   ctx_.state.user_file_copy = ctx_.files.CheckCopy(source_, *copy_, backup_name_);
-  if (ctx_.state.options.dry_run) return std::move(copy_);
-  copy_->Commit(Durability::kDeferred);
-  return nullptr;
+  return ctx_.publisher.PlaceBackup(std::move(copy_), BackupUse::kKept);
 }
 
 }  // namespace quorax

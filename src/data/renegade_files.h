@@ -37,10 +37,10 @@ class UserFileBackup {
   bool Next(uint8_t* record);
   // After the last record: checks that the copy is whole, all of USERS.DAT read and USERS.DAT
   // still the file it was before the first read (FileChanged otherwise, USERS.RNK left as it
-  // was), keeps that identity in the state for the commit, and puts USERS.RNK in place unsynced:
-  // the commit of the run syncs it (Files::SyncDeferredFiles) before USERS.DAT is replaced. A dry
-  // run leaves USERS.RNK as it is and hands its copy back, a temporary file, to be removed with
-  // the run's others (a real run returns nullptr).
+  // was), keeps that identity in the state for the commit, and hands the copy to the publisher
+  // (Publisher::PlaceBackup), which puts USERS.RNK in place unsynced (the commit of the run syncs
+  // it, Files::SyncDeferredFiles, before USERS.DAT is replaced) and returns nullptr, or hands it
+  // back, a temporary file, to go to the commit with the run's files.
   std::unique_ptr<PendingFile> Finish();
 
  private:

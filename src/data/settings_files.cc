@@ -41,8 +41,8 @@ ConfigRecord ReadConfigFile(Files& files) {
   return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
 }
 
-void SaveConfigFile(Files& files, const ConfigRecord& config) {
-  files.WriteNew(kConfigFileName, ConfigFileBytes(config));
+void SaveConfigFile(Publisher& publisher, const ConfigRecord& config) {
+  publisher.WriteFile(kConfigFileName, ConfigFileBytes(config));
 }
 
 bool AwardFileExists(Files& files) { return files.FileExists(kAwardFileName); }
@@ -53,8 +53,8 @@ AwardRecord ReadAwardFile(Files& files) {
   return AwardRecord::Decode(RecordView<AwardRecord::kSize>(bytes));
 }
 
-void SaveAwardFile(Files& files, const AwardRecord& award) {
-  files.WriteNew(kAwardFileName, AwardFileBytes(award));
+void SaveAwardFile(Publisher& publisher, const AwardRecord& award) {
+  publisher.WriteFile(kAwardFileName, AwardFileBytes(award));
 }
 
 std::unique_ptr<PendingFile> StartAwardFile(Files& files, const AwardRecord& award) {
@@ -83,14 +83,14 @@ int ReadRankFile(Files& files, const std::string& name, RankTable& table) {
   return k - 1;
 }
 
-void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table) {
+void CreateDefaultRankFile(Publisher& publisher, const std::string& name, RankTable& table) {
   const RankRecord rank = RankRecord::Default();
-  if (save) files.WriteNew(name, RankFileBytes(std::span(&rank, 1)));
+  publisher.WriteFile(name, RankFileBytes(std::span(&rank, 1)));
   table[1] = rank;
 }
 
-void SaveRankFile(Files& files, std::string_view name, const RankTable& table, int count) {
-  files.WriteNew(name, RankFileBytes(std::span(table.slots).subspan(1, count)));
+void SaveRankFile(Publisher& publisher, std::string_view name, const RankTable& table, int count) {
+  publisher.WriteFile(name, RankFileBytes(std::span(table.slots).subspan(1, count)));
 }
 
 }  // namespace quorax

@@ -10,6 +10,7 @@
 
 #include "data/award_record.h"
 #include "data/config_record.h"
+#include "data/publisher.h"
 #include "data/rank_table.h"
 #include "platform/files.h"
 
@@ -31,12 +32,12 @@ std::string RankFileBytes(std::span<const RankRecord> ranks);
 bool ConfigFileExists(Files& files);
 // Reads QUORAX.CFG; a file shorter than its record stops with runtime error 100.
 ConfigRecord ReadConfigFile(Files& files);
-// Writes QUORAX.CFG anew, replacing it atomically.
-void SaveConfigFile(Files& files, const ConfigRecord& config);
+// Writes QUORAX.CFG anew through the publisher, replacing it atomically.
+void SaveConfigFile(Publisher& publisher, const ConfigRecord& config);
 
 bool AwardFileExists(Files& files);
 AwardRecord ReadAwardFile(Files& files);
-void SaveAwardFile(Files& files, const AwardRecord& award);
+void SaveAwardFile(Publisher& publisher, const AwardRecord& award);
 // Starts writing QUORAX.AWD anew with `award`, to be put in place with the other files of a run.
 std::unique_ptr<PendingFile> StartAwardFile(Files& files, const AwardRecord& award);
 
@@ -45,11 +46,11 @@ std::unique_ptr<PendingFile> StartAwardFile(Files& files, const AwardRecord& awa
 // reaches the table; a partial last record stops (runtime error 100) after the whole records
 // before it were read.
 int ReadRankFile(Files& files, const std::string& name, RankTable& table);
-// Puts the default rank in slot 1 of `table`, after writing it as the new rank file `name` when
-// `save` (a dry run ranks with the rank it would save, and saves nothing).
-void CreateDefaultRankFile(Files& files, const std::string& name, bool save, RankTable& table);
+// Puts the default rank in slot 1 of `table`, after writing it as the new rank file `name`
+// through the publisher (a dry run's ranks with the rank it would save, and saves nothing).
+void CreateDefaultRankFile(Publisher& publisher, const std::string& name, RankTable& table);
 // Writes the rank file `name` anew with ranks 1 to `count` of `table`, in table order.
-void SaveRankFile(Files& files, std::string_view name, const RankTable& table, int count);
+void SaveRankFile(Publisher& publisher, std::string_view name, const RankTable& table, int count);
 
 }  // namespace quorax
 

@@ -10,6 +10,7 @@
 #include "data/board_layout.h"
 #include "data/config_record.h"
 #include "data/edition.h"
+#include "data/publisher.h"
 #include "data/rank_table.h"
 #include "data/run_mode.h"
 #include "platform/files.h"
@@ -30,8 +31,7 @@ struct RunOptions {
   // --layout: the release whose files the board holds, when the files leave it open.
   std::optional<Release> layout;
   bool ascii_bulletin = false;  // --ascii-bulletin: a plain-text .ASC beside the bulletin
-  // --dry-run: the whole run, holding the locks, with nothing put in place and nothing written
-  // but temporary files, which are removed.
+  // --dry-run: the whole run with nothing put in place (the start chooses the Publisher for it).
   bool dry_run = false;
   ReportKind report = ReportKind::kNone;  // --report[=all|json]; a dry run reports by default
 };
@@ -56,13 +56,15 @@ struct State {
   std::optional<FileIdentity> user_file_copy;
 };
 
-// What every operation works with: the state, the console, the files, the date and the edition.
+// What every operation works with: the state, the console, the files, the date, the edition, and
+// the way its results reach the board, which every change of a file of the board goes through.
 struct Context {
   State& state;
   Console& console;
   Files& files;
   const Clock& clock;
   const Edition& edition;
+  Publisher& publisher;
 };
 
 }  // namespace quorax

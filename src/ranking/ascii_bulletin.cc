@@ -101,10 +101,9 @@ std::string WithoutDate(std::string_view bytes) {
   return text;
 }
 
-// True when the file `name` holds the plain bulletin `bytes`, up to the date.
-bool HoldsTheSameList(Files& files, const std::string& name, const std::string& bytes) {
-  if (!files.FileExists(name)) return false;
-  return WithoutDate(files.ReadAll(name, FileSystem::Access::kRead)) == WithoutDate(bytes);
+// True when the file there holds the plain bulletin `bytes`, up to the date.
+bool HoldsTheSameList(std::string_view there, std::string_view bytes) {
+  return WithoutDate(there) == WithoutDate(bytes);
 }
 
 }  // namespace
@@ -154,12 +153,12 @@ void WriteAsciiBulletin(Context& ctx, const TopList& list, int count, bool conte
   if (name.empty()) CheckAsciiBulletinName(ctx);
   const std::string bytes =
       BuildAsciiBulletin(ctx, list, count, contest_restarted, ctx.clock.Today());
-  const bool unchanged = HoldsTheSameList(ctx.files, name, bytes);
-  Screen& screen = ctx.console.screen();
-  screen.GotoXY(kMessageColumn, kMessageRow);
-  screen.SetColor(kMessageColor);
-  screen.WriteLine(unchanged ? "ASCII Bulletin Unchanged" : "Creating ASCII Bulletin");
-  if (!unchanged) ctx.files.WriteNew(name, bytes);
+  ctx.publisher.WriteFileIfChanged(name, bytes, HoldsTheSameList, [&](bool writes) {
+    Screen& screen = ctx.console.screen();
+    screen.GotoXY(kMessageColumn, kMessageRow);
+    screen.SetColor(kMessageColor);
+    screen.WriteLine(writes ? "Creating ASCII Bulletin" : "ASCII Bulletin Unchanged");
+  });
 }
 
 }  // namespace quorax

@@ -168,8 +168,8 @@ void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contes
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine("Creating ANSI Bulletin");
-  ctx.files.WriteNew(ctx.state.config.bulletin_name.str(),
-                     BuildAnsiBulletin(ctx, list, count, contest_restarted, today));
+  ctx.publisher.WriteFile(ctx.state.config.bulletin_name.str(),
+                          BuildAnsiBulletin(ctx, list, count, contest_restarted, today));
 }
 
 }  // namespace quorax

@@ -18,10 +18,10 @@ bool Changed(const std::vector<bool>& changed, uint16_t position) {
 
 }  // namespace
 
-int UpdateNodesOfChangedCallers(Files& files, const std::string& name, const BoardLayout& board,
-                                const std::vector<bool>& changed) {
+int UpdateNodesOfChangedCallers(Publisher& publisher, const std::string& name,
+                                const BoardLayout& board, const std::vector<bool>& changed) {
   if (board.node_record_size == 0) return 0;
-  std::unique_ptr<InPlaceFile> file = files.OpenInPlace(name);
+  std::unique_ptr<InPlaceFile> file = publisher.OpenInPlace(name);
   if (!file) return 0;  // no multinode board
   const auto record_size = static_cast<int64_t>(board.node_record_size);
   int told = 0;

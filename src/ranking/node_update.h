@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "data/board_layout.h"
-#include "platform/files.h"
+#include "data/publisher.h"
 
 namespace quorax {
 
 // Sets NUpdate in the record of every node of MULTNODE.DAT (`name`, of `board`'s layout) whose
 // caller's user record is marked in `changed` (by record position), writing that one status byte
 // in place as Renegade does: the node then reads its caller's record again at its next menu
-// instead of writing its old copy back at logoff. Without a MULTNODE.DAT nothing is done. A node
+// instead of writing its old copy back at logoff. The file is changed through `publisher`
+// (Publisher::OpenInPlace). Without a MULTNODE.DAT nothing is done. A node
 // file that cannot be read or written stops with its runtime error, naming it. Returns the
 // number of nodes told.
-int UpdateNodesOfChangedCallers(Files& files, const std::string& name, const BoardLayout& board,
-                                const std::vector<bool>& changed);
+int UpdateNodesOfChangedCallers(Publisher& publisher, const std::string& name,
+                                const BoardLayout& board, const std::vector<bool>& changed);
 
 }  // namespace quorax
 

@@ -20,7 +20,6 @@
 #include "ranking/points.h"
 #include "ranking/prizes.h"
 #include "ranking/rank_assignment.h"
-#include "ranking/run_commit.h"
 #include "ranking/run_messages.h"
 #include "ranking/run_report.h"
 #include "ranking/top_list.h"
@@ -50,8 +49,8 @@ constexpr int kNoticeColor = 14;
 
 // Copies QUORAX.USR to a new QUORAX.BK through the track buffer, which so ends holding the last
 // record copied. The records are copied as they are, in the blocks read; QUORAX.BK is synced by
-// the commit, as USERS.RNK is. A dry run keeps the copy as a temporary file, handed back for the
-// pass to read in place of QUORAX.BK; a real run puts it in place and returns nullptr.
+// the commit, as USERS.RNK is. The publisher puts it in place and returns nullptr, or hands the
+// copy back, a temporary file that the pass reads in place of QUORAX.BK.
 std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track) {
   std::unique_ptr<RecordReader> in =
       ctx.files.OpenRecords(kTrackingFile, TrackRecord::kSize, FileSystem::Access::kRead);
@@ -63,12 +62,7 @@ std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track
   while (in->Next(bytes.data())) copied_any = true;
   in->Close();
   if (copied_any) track = TrackRecord::Decode(bytes);
-  if (ctx.state.options.dry_run) {
-    out->CloseUnsynced();  // the pass reads it by its name; it is never put in place
-    return out;
-  }
-  out->Commit(Durability::kDeferred);
-  return nullptr;
+  return ctx.publisher.PlaceBackup(std::move(out), BackupUse::kReadBack);
 }
 
 void WriteUser(PendingFile& file, const UserRecord& user) {
@@ -229,6 +223,26 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
   }
 }
 
+// What follows from the committed files: the nodes of callers on line are told first, so that
+// none writes an old copy back at logoff (a node file that fails does not keep the bulletin from
+// being written), then the bulletins.
+void MakeOutputs(Context& ctx, const RankingOutcome& outcome, bool ascii_bulletin) {
+  std::optional<RunError> node_failure;
+  if (!ctx.state.node_file.empty()) {
+    try {
+      UpdateNodesOfChangedCallers(ctx.publisher, ctx.state.node_file, ctx.state.board(),
+                                  outcome.changed_records);
+    } catch (const RunError& error) {
+      node_failure = error;
+    }
+  }
+  WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  if (ascii_bulletin) {
+    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  }
+  if (node_failure) throw *node_failure;
+}
+
 }  // namespace
 
 RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
@@ -244,7 +258,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   ClearBackupMessages(screen);
   std::unique_ptr<PendingFile> track_copy;
   if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
-  // The copy the pass reads: that of a dry run is its temporary file.
+  // The copy the pass reads: one handed back is read by its temporary file's name.
   const std::string backup_name =
       track_copy ? track_copy->temp_path() : std::string(kTrackingBackup);
 
@@ -309,18 +323,12 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
 
   std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
-  if (state.options.dry_run) {
-    // Nothing is put in place, and the copies go too; the run ends as a real one would, or
-    // starts over when the board wrote USERS.DAT meanwhile.
-    for (PendingFile* copy : {track_copy.get(), user_copy.get()}) {
-      if (copy) run_files.push_back(copy);
-    }
-    DiscardRunFiles(ctx.files, run_files, state.user_file_copy);
-  } else {
-    ctx.console.Present();  // syncing the new files to the disk takes a while
-    // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
-    CommitRunFiles(ctx.files, run_files, state.user_file_copy);
+  // The backup copies that the publisher handed back go with them.
+  for (PendingFile* copy : {track_copy.get(), user_copy.get()}) {
+    if (copy) run_files.push_back(copy);
   }
+  // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
+  ctx.publisher.CommitRunFiles(run_files, state.user_file_copy);
   return RankingOutcome{pass.list, pass.list_length, countdown.restarted, changed.TakePositions()};
 }
 
@@ -352,25 +360,8 @@ void RunRankingPass(Context& ctx, RunReport* report) {
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report);
   if (report) report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  // A dry run tells no node and writes no bulletin: nothing of the board changed.
-  if (ctx.state.options.dry_run) return;
-  // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
-  // a node file that fails does not keep the bulletin from being written.
-  std::optional<RunError> node_failure;
-  if (!ctx.state.node_file.empty()) {
-    try {
-      UpdateNodesOfChangedCallers(ctx.files, ctx.state.node_file, ctx.state.board(),
-                                  outcome.changed_records);
-    } catch (const RunError& error) {
-      node_failure = error;
-    }
-  }
-  // Written only once the data files are in place.
-  WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  if (ascii_bulletin) {
-    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  }
-  if (node_failure) throw *node_failure;
+  // Made only once the data files are in place.
+  ctx.publisher.AfterCommit([&] { MakeOutputs(ctx, outcome, ascii_bulletin); });
 }
 
 }  // namespace quorax

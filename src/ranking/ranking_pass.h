@@ -26,8 +26,8 @@ struct RankingOutcome {
 // to USERS.RNK on the way (UserFileBackup) and QUORAX.USR to QUORAX.BK before, pays the prizes
 // and counts the contest down in award mode, and puts the data files in place together, while
 // USERS.DAT is still the file that was read (FileChanged otherwise, with nothing put in place).
-// Every user goes to `report`, when given. A dry run reads its copy of QUORAX.USR from a
-// temporary file of its own, and puts nothing in place.
+// Every user goes to `report`, when given. The backup copies and the commit go through the
+// publisher (Publisher::PlaceBackup, Publisher::CommitRunFiles).
 RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report = nullptr);
 
 // A run gives up after this many attempts in all when USERS.DAT changes during every one.
@@ -44,9 +44,10 @@ class UserFileKeptChanging : public std::exception {
 // meanwhile. Throws UserFileKeptChanging after kRankingAttempts attempts.
 RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report = nullptr);
 
-// The ranking run: RankWhileUnchanged and the end of the report, then the nodes of callers on
-// line whose records changed are told, then the bulletin of the run's best users (and, with
-// --ascii-bulletin, its plain-text twin). A dry run ends after the report.
+// The ranking run: RankWhileUnchanged and the end of the report, then, once the run's files are
+// in place (Publisher::AfterCommit), the nodes of callers on line whose records changed are told
+// and the bulletin of the run's best users is written (and, with --ascii-bulletin, its
+// plain-text twin).
 void RunRankingPass(Context& ctx, RunReport* report = nullptr);
 
 }  // namespace quorax

@@ -4,8 +4,8 @@
 
 namespace quorax {
 
-RunReport::RunReport(Files& files, ReportKind kind, std::string program)
-    : files_(files), kind_(kind), program_(std::move(program)) {}
+RunReport::RunReport(Files& files, ReportKind kind, std::string program, bool dry_run)
+    : files_(files), kind_(kind), program_(std::move(program)), dry_run_(dry_run) {}
 
 void RunReport::Begin(const Context& ctx) {
   const State& state = ctx.state;
@@ -19,8 +19,8 @@ void RunReport::Begin(const Context& ctx) {
   counts_ = ReportCounts();
   prizes_.clear();
   complete_ = false;
-  Write(format_->Start(ReportStart{program_, mode_, state.options.dry_run,
-                                   kind_ == ReportKind::kAll, &ctx.edition}));
+  Write(format_->Start(
+      ReportStart{program_, mode_, dry_run_, kind_ == ReportKind::kAll, &ctx.edition}));
 }
 
 void RunReport::After(const Context& ctx, int64_t number, const UserRecord& user,

@@ -23,8 +23,9 @@ namespace quorax {
 class RunReport {
  public:
   // `kind`: the table of the users changed beyond their points, of all users changed, or JSON.
-  // `program`: the program's name, as the report's first line gives it.
-  RunReport(Files& files, ReportKind kind, std::string program);
+  // `program`: the program's name, as the report's first line gives it, with whether the run is
+  // a dry one (`dry_run`), which tells what a real run would change.
+  RunReport(Files& files, ReportKind kind, std::string program, bool dry_run);
 
   // Starts the report of an attempt of the run, from the state it starts from; what an earlier
   // attempt wrote is dropped.
@@ -52,6 +53,7 @@ class RunReport {
   Files& files_;
   const ReportKind kind_;
   const std::string program_;
+  const bool dry_run_;
   std::unique_ptr<ScratchFile> file_;
   std::unique_ptr<ReportFormat> format_;
   // What the attempt started from.

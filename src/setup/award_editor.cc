@@ -110,7 +110,7 @@ void EditAwards(Context& ctx) {
   if (!changed) return;
   screen.SetColor(15);
   WriteLineAt(screen, 25, 16, "Saving Configuration Changes");
-  SaveAwardFile(ctx.files, copy);
+  SaveAwardFile(ctx.publisher, copy);
   ctx.state.award = copy;
 }
 

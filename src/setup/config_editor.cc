@@ -109,7 +109,7 @@ void SoftwareConfigEditor(Context& ctx) {
   screen.GotoXY(25, 16);
   screen.SetColor(kSavingColor);
   screen.WriteLine("Saving Configuration Changes");
-  SaveConfigFile(ctx.files, config);
+  SaveConfigFile(ctx.publisher, config);
   ctx.state.config = config;
 }
 

@@ -47,8 +47,8 @@ void DrawRankLevelsMenu(Screen& screen) {
 
 // Writes QUORAX.CFG, then the rank file with ranks 1 to RankCount in table order.
 void SaveRanks(Context& ctx) {
-  SaveConfigFile(ctx.files, ctx.state.config);
-  SaveRankFile(ctx.files, ctx.state.config.rank_file_name.str(), ctx.state.rank_table,
+  SaveConfigFile(ctx.publisher, ctx.state.config);
+  SaveRankFile(ctx.publisher, ctx.state.config.rank_file_name.str(), ctx.state.rank_table,
                RankCount(ctx.state));
 }
 
@@ -218,7 +218,7 @@ void DumpRankList(Context& ctx) {
   WriteLineAt(screen, 30, 11, "Creating RANKLIST.TXT");
   std::string text;
   for (int k = 1; k <= RankCount(ctx.state); ++k) text += RankListEntry(ctx.state.rank_table[k]);
-  ctx.files.WriteNew(kRankListFile, text);
+  ctx.publisher.WriteFile(kRankListFile, text);
 }
 
 }  // namespace quorax

@@ -27,10 +27,10 @@ void LoadRankTable(Context& ctx, ConfigRecord& config) {
     screen.WriteLine("Reading Rankings Configuration File");
     config.rank_count = static_cast<uint8_t>(ReadRankFile(ctx.files, name, table));
   } else {
-    const bool dry_run = ctx.state.options.dry_run;  // it ranks with the rank it would save
-    screen.WriteLine(dry_run ? "Default Rankings Configuration not saved"
-                             : "Creating Rankings Configuration File");
-    CreateDefaultRankFile(ctx.files, name, !dry_run, table);
+    // A dry run ranks with the rank it would save.
+    screen.WriteLine(ctx.publisher.SaveMessage("Creating Rankings Configuration File",
+                                               "Default Rankings Configuration not saved"));
+    CreateDefaultRankFile(ctx.publisher, name, table);
     config.rank_count = 1;
   }
 }

@@ -17,9 +17,8 @@
 #include "platform/program_main.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
+#include "ranking/publishers.h"
 #include "ranking/ranking_pass.h"
-#include "ranking/run_commit.h"
-#include "ranking/run_journal.h"
 #include "ranking/run_messages.h"
 #include "ranking/run_report.h"
 #include "ranking/run_targets.h"
@@ -49,10 +48,9 @@ constexpr char kKeptChangingFirstRow[] =
     "USERS.DAT changed while QUORAX was ranking it (a caller's record was saved);";
 constexpr char kKeptChangingSecondRow[] = "nothing was written. Run QUORAX again.";
 
-// A dry run says so under the mode message.
-constexpr int kDryRunColumn = 22;
-constexpr int kDryRunColor = 14;
-constexpr char kDryRunMessage[] = "Dry run: no file of the board is changed.";
+// The publisher's notice (a dry run's) under the mode message.
+constexpr int kFormNoticeColumn = 22;
+constexpr int kFormNoticeColor = 14;
 // A dry run that finds the commit of an interrupted run: two rows on the screen, one line on
 // stderr.
 constexpr char kInterruptedFirstRow[] =
@@ -66,10 +64,11 @@ void ShowNotice(Screen& screen, int color, const char* text) {
   screen.WriteLine(text);
 }
 
-void ShowDryRunNotice(Screen& screen) {
-  screen.GotoXY(kDryRunColumn, kNoticeRow);
-  screen.SetColor(kDryRunColor);
-  screen.WriteLine(kDryRunMessage);
+void ShowFormNotice(Screen& screen, std::string_view notice) {
+  if (notice.empty()) return;
+  screen.GotoXY(kFormNoticeColumn, kNoticeRow);
+  screen.SetColor(kFormNoticeColor);
+  screen.WriteLine(notice);
 }
 
 // Locks `folder` against every other start of QUORAX until this one ends. The lock is on the
@@ -109,47 +108,41 @@ int PrintReport(RunReport& report, const std::string& program, int status) {
   return status != 0 ? status : code;
 }
 
-// Completes, or withdraws, the commit of a run that stopped inside it, once the folders of its
-// files are locked as well (its USERS.DAT is another working folder's too). False when another
-// start holds one of them.
-bool ResolveInterruptedCommit(Context& ctx, FolderLocks& locks) {
-  for (const std::string& folder : InterruptedCommitFolders(ctx.files)) {
-    if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
+// Takes up the commit of a run that stopped inside it, once the folders of its files are locked
+// as well (its USERS.DAT is another working folder's too), and tells what became of it. Returns
+// the exit status that ends the start, or nullopt when it goes on.
+std::optional<int> TakeUpLeftCommit(Context& ctx, FolderLocks& locks) {
+  Screen& screen = ctx.console.screen();
+  switch (ctx.publisher.TakeUpLeftCommit([&](const std::string& folder) {
+    return LockFolder(ctx, locks, folder, kBoardBusyMessage);
+  })) {
+    case LeftCommit::kNone:
+      break;
+    case LeftCommit::kCompleted:
+      ShowNotice(screen, kCompletedColor, kCompletedMessage);
+      break;
+    case LeftCommit::kWithdrawn:
+      ShowNotice(screen, kCompletedColor, kWithdrawnMessage);
+      break;
+    case LeftCommit::kBusy:
+      return kExitFolderBusy;
+    case LeftCommit::kKept:
+      screen.GotoXY(1, kNoticeRow);
+      screen.SetColor(kBusyColor);
+      screen.WriteLine(kInterruptedFirstRow);
+      screen.WriteLine(kInterruptedSecondRow);
+      ctx.console.ReportError(std::string(kInterruptedFirstRow) + " " + kInterruptedSecondRow);
+      return kExitCommitPending;
   }
-  switch (CompleteInterruptedCommit(ctx.files)) {
-    case InterruptedCommit::kNone:
-      break;
-    case InterruptedCommit::kCompleted:
-      ShowNotice(ctx.console.screen(), kCompletedColor, kCompletedMessage);
-      break;
-    case InterruptedCommit::kWithdrawn:
-      ShowNotice(ctx.console.screen(), kCompletedColor, kWithdrawnMessage);
-      break;
-  }
-  return true;
+  return std::nullopt;
 }
 
 // Locks the board's data folder, which RENEGADE.DAT named, and removes what killed runs left in
-// it (a dry run leaves them). False when another start holds it.
+// it. False when another start holds it.
 bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
   const std::string folder = FolderOf(ctx.files.HostPath(ctx.state.data_path + "USERS.DAT"));
   if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
-  if (!ctx.state.options.dry_run) RemoveLeftoverTemporaries(ctx.files, folder);
-  return true;
-}
-
-// A dry run cannot complete the commit of an interrupted run, which a real start does before
-// anything else: it would change the board's files, and ranking the files as they stand would
-// tell what the next run does not do. True, with a message, when there is one.
-bool FindsInterruptedCommit(Context& ctx) {
-  FileInfo info;
-  if (ctx.files.StatName(kJournalName, &info) != 0) return false;
-  Screen& screen = ctx.console.screen();
-  screen.GotoXY(1, kNoticeRow);
-  screen.SetColor(kBusyColor);
-  screen.WriteLine(kInterruptedFirstRow);
-  screen.WriteLine(kInterruptedSecondRow);
-  ctx.console.ReportError(std::string(kInterruptedFirstRow) + " " + kInterruptedSecondRow);
+  ctx.publisher.ClearLeftovers(folder);
   return true;
 }
 
@@ -222,20 +215,14 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
   if (ctx.state.run_mode == RunMode::kStop) return 0;
-  const bool dry_run = ctx.state.options.dry_run && ctx.state.run_mode != RunMode::kSetup;
-  if (dry_run) ShowDryRunNotice(ctx.console.screen());
+  ShowFormNotice(ctx.console.screen(), ctx.publisher.Notice());
   // What a stop signal says of a ranking run from here on, until its commit.
   if (ctx.state.run_mode != RunMode::kSetup) SetCommitStage(CommitStage::kNotCommitted);
   FolderLocks locks(ctx.files);  // held until the job is done
   if (!LockFolder(ctx, locks, ".", kBusyMessage)) return kExitFolderBusy;
-  if (dry_run) {
-    // It changes nothing before its pass either: what killed runs left stays.
-    if (FindsInterruptedCommit(ctx)) return kExitCommitPending;
-  } else {
-    // A run stopped inside its commit is completed (or withdrawn) before any file is read.
-    if (!ResolveInterruptedCommit(ctx, locks)) return kExitFolderBusy;
-    RemoveLeftoverTemporaries(ctx.files, ".");
-  }
+  // A run stopped inside its commit is completed (or withdrawn) before any file is read.
+  if (std::optional<int> status = TakeUpLeftCommit(ctx, locks)) return *status;
+  ctx.publisher.ClearLeftovers(".");
   LoadConfigFiles(ctx);
   return RunSelectedMode(ctx, locks, report);
 }
@@ -334,13 +321,17 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
   SystemEnvironment env;
   Files files(fs, env);
   std::optional<RunReport> report;
-  if (options.report != ReportKind::kNone) report.emplace(files, options.report, program);
+  if (options.report != ReportKind::kNone) {
+    report.emplace(files, options.report, program, options.dry_run);
+  }
   int soft_status = 0;
   auto body = [&](Console& console) {
     SystemClock clock;
     State state;
     state.options = options;
-    Context ctx{state, console, files, clock, edition};
+    // How the run's results reach the board, chosen here once: in a dry run, nowhere.
+    std::unique_ptr<Publisher> publisher = MakePublisher(options.dry_run, files, console);
+    Context ctx{state, console, files, clock, edition, *publisher};
     soft_status = RunProgram(ctx, args, report ? &*report : nullptr);
   };
   // A reader of the report that goes away is told as a failed write, not by a signal.

@@ -38,7 +38,7 @@ std::string GeneralRecord(const std::string& data_path, size_t size = kGeneralSi
 class RenegadeFilesTest : public testing::BoardTest {
  protected:
   RenegadeFilesTest() { env_.Set("QUORAX_DRIVE_C", dir_.path()); }
-  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
+  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition(), publisher_}; }
   // The runtime error that `step` stops with, or 0.
   int ErrorOf(void (*step)(Context&)) {
     Context c = ctx();
@@ -133,8 +133,8 @@ TEST_F(RenegadeFilesTest, TheBackupCopiesWhatThePassReadsAndIsPutInPlaceOnlyAtIt
   for (bool dry_run : {false, true}) {
     SCOPED_TRACE(dry_run ? "dry run" : "real run");
     WriteBytes(dir_.File("data/USERS.RNK"), "an older copy");
-    state_.options.dry_run = dry_run;
-    Context c = ctx();
+    std::unique_ptr<Publisher> publisher = MakePublisher(dry_run, files_, console_);
+    Context c{state_, console_, files_, clock_, CreditsEdition(), *publisher};
     UserFileBackup backup(c);
     EXPECT_EQ(ReadThrough(backup), users);
     // Until its end the pass may stop: USERS.RNK is the older copy still.
@@ -250,7 +250,8 @@ TEST_F(RenegadeFilesTest, AUserFileWrittenWhileThePassReadsItLeavesUsersRnkAsItW
       WriteBytes(dir_.File("USERS.RNK"), "an older copy");
       BoardWritingFileSystem board(fs_, c.write, coarse);
       Files files(board, env_);
-      Context c_ctx{state_, console_, files, clock_, CreditsEdition()};
+      BoardPublisher publisher(files, console_);
+      Context c_ctx{state_, console_, files, clock_, CreditsEdition(), publisher};
       // Caught where it shows: a record cut short while it is read, any other at the end.
       EXPECT_THROW(
           {

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "ranking/publishers.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -25,16 +27,18 @@ class SettingsFilesTest : public ::testing::Test {
   RealFileSystem fs_;
   MapEnvironment env_;
   Files files_{fs_, env_};
+  ScriptedConsole console_;
+  BoardPublisher publisher_{files_, console_};
 };
 
 TEST_F(SettingsFilesTest, RecordsRoundTripThroughTheirFiles) {
   ConfigRecord config = ConfigRecord::Defaults();
   config.top_user_count = 25;
   config.bulletin_name.Set("MISC\\TOP.ANS");
-  SaveConfigFile(files_, config);
+  SaveConfigFile(publisher_, config);
   AwardRecord award = AwardRecord::Defaults();
   award.first_prize = 500;
-  SaveAwardFile(files_, award);
+  SaveAwardFile(publisher_, award);
 
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.CFG")), ConfigFileBytes(config));
   EXPECT_EQ(ReadBytes(dir_.File("QUORAX.AWD")), AwardFileBytes(award));
@@ -55,7 +59,7 @@ TEST_F(SettingsFilesTest, TheConfigurationIsFoundInEitherCase) {
     WriteBytes(dir.File(name), ConfigFileBytes(config));
     ASSERT_TRUE(ConfigFileExists(files_)) << name;
     EXPECT_EQ(ReadConfigFile(files_).rank_count, 7) << name;
-    SaveConfigFile(files_, config);
+    SaveConfigFile(publisher_, config);
     EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{name}) << "one file, as it was spelt";
   }
 }
@@ -66,14 +70,14 @@ TEST_F(SettingsFilesTest, TheRankFileHoldsTheRanksInUseInTableOrder) {
     table[k].name.Set("R" + std::to_string(k));
     table[k].points_needed = static_cast<int16_t>(10 * k);
   }
-  SaveRankFile(files_, "RANKS.RNK", table, 2);
+  SaveRankFile(publisher_, "RANKS.RNK", table, 2);
   EXPECT_EQ(ReadBytes(dir_.File("RANKS.RNK")), RankFileBytes(std::span(table.slots).subspan(1, 2)));
   EXPECT_EQ(ReadBytes(dir_.File("RANKS.RNK")).size(), 2 * RankRecord::kSize);
   EXPECT_EQ(ReadBytes(dir_.File("RANKS.RNK")).substr(RankRecord::kSize, 3), "\x02R2");
 }
 
 TEST_F(SettingsFilesTest, APendingAwardFileReplacesTheOldOneOnlyAtItsCommit) {
-  SaveAwardFile(files_, AwardRecord::Defaults());
+  SaveAwardFile(publisher_, AwardRecord::Defaults());
   AwardRecord award = AwardRecord::Defaults();
   award.days_left = 3;
   std::unique_ptr<PendingFile> pending = StartAwardFile(files_, award);

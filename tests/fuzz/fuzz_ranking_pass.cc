@@ -39,6 +39,7 @@
 #include "platform/files.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/run_error.h"
+#include "ranking/publishers.h"
 #include "ranking/run_report.h"
 #include "shell/program.h"
 #include "support/unsynced_file_system.h"
@@ -283,8 +284,9 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   state.options.report = !dry_run              ? ReportKind::kNone
                          : (options & 32) != 0 ? ReportKind::kJson
                                                : ReportKind::kAll;
-  RunReport report(files, state.options.report, "quorax");
-  Context ctx{state, console, files, clock, edition};
+  RunReport report(files, state.options.report, "quorax", dry_run);
+  std::unique_ptr<Publisher> publisher = MakePublisher(dry_run, files, console);
+  Context ctx{state, console, files, clock, edition, *publisher};
   // The start works in the board's folder; the fuzzer's own folder is given back after it, since
   // libFuzzer reads its corpus by relative names.
   const fs::path fuzzer_folder = fs::current_path();

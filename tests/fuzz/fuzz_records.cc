@@ -26,6 +26,7 @@
 #include "ranking/contest.h"
 #include "ranking/exclusion.h"
 #include "ranking/points.h"
+#include "ranking/publishers.h"
 #include "ranking/rank_assignment.h"
 #include "ranking/top_list_insert.h"
 #include "ranking/track_record.h"
@@ -236,7 +237,8 @@ void CheckRankingSteps(const ConfigRecord& config, const AwardRecord& award, con
   MapEnvironment env;
   Files files(fs, env);
   FixedClock clock(Date{2026, 12, 22});
-  Context ctx{state, console, files, clock, edition};
+  BoardPublisher publisher(files, console);
+  Context ctx{state, console, files, clock, edition, publisher};
   std::string bulletin = BuildAnsiBulletin(ctx, list, length, false, clock.Today());
   TopList plain = list;
   for (int j = 1; j <= kTopListSize; ++j) {

@@ -138,7 +138,7 @@ TEST_F(AsciiBulletinTest, ReplacedOnlyWhenTheListChanges) {
   EXPECT_TRUE(SameStamp(Stamp(path), stamp));
   EXPECT_EQ(console_.screen().TextAt(25, 18, 24), "ASCII Bulletin Unchanged");
   FixedClock tomorrow(Date{2026, 12, 23});
-  Context next_day{state_, console_, files_, tomorrow, CreditsEdition()};
+  Context next_day{state_, console_, files_, tomorrow, CreditsEdition(), publisher_};
   WriteAsciiBulletin(next_day, list_, 1, false);
   EXPECT_TRUE(SameStamp(Stamp(path), stamp)) << "rewritten for its date alone";
   EXPECT_EQ(ReadBytes(path), first);
@@ -171,7 +171,8 @@ TEST_F(AsciiBulletinTest, FailuresStopWithARunErrorAndLeaveTheOldFile) {
     FaultyFileSystem faulty(fs_);
     faulty.FailOperation(n, n % 2 ? ENOSPC : EIO);
     Files faulty_files(faulty, env_);
-    Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition()};
+    BoardPublisher faulty_publisher(faulty_files, console_);
+    Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition(), faulty_publisher};
     through = RunErrorOf([&] { WriteAsciiBulletin(faulty_ctx, list_, 10, false); }).code() == 0;
     if (through) {
       EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ASC")), fresh) << "a failure went unreported";

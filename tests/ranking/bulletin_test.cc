@@ -57,7 +57,7 @@ class BulletinTest : public testing::BoardTest {
     mkdir(dir_.File("MISC").c_str(), 0755);
   }
 
-  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
+  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition(), publisher_}; }
   std::vector<std::string> Build(int count, bool restarted = false, Date today = {2026, 12, 22}) {
     return Lines(BuildAnsiBulletin(ctx(), list_, count, restarted, today));
   }
@@ -238,7 +238,8 @@ TEST_F(BulletinTest, FailuresStopWithARunErrorAndLeaveTheOldBulletin) {
   state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
   FaultyFileSystem faulty(fs_);
   Files faulty_files(faulty, env_);
-  Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition()};
+  BoardPublisher faulty_publisher(faulty_files, console_);
+  Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition(), faulty_publisher};
   faulty.FailOperation(2, ENOSPC);
   ExpectRunError(kErrorDiskWrite, [&] { WriteAnsiBulletin(faulty_ctx, list_, 10, false); });
   EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ANS")), "old bulletin");

@@ -381,8 +381,9 @@ class DiskFaultsTest : public testing::BoardTest {
     State state;
     state.options = scenario.options;
     ScriptedConsole console(scenario.keys);
-    Context ctx{state, console, files, clock_, CreditsEdition()};
-    RunReport report(files, scenario.options.report, "quorax");
+    std::unique_ptr<Publisher> publisher = MakePublisher(scenario.options.dry_run, files, console);
+    Context ctx{state, console, files, clock_, CreditsEdition(), *publisher};
+    RunReport report(files, scenario.options.report, "quorax", scenario.options.dry_run);
     RunError error = testing::RunErrorOf([&] {
       if (scenario.converter) {
         RunConverter(console, files);

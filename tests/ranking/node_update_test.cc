@@ -44,9 +44,10 @@ class NodeUpdateTest : public testing::BoardTest {
   // (its detail in detail_).
   int Update(FileSystem& fs, const std::vector<bool>& changed) {
     Files files(fs, env_);
+    BoardPublisher publisher(files, console_);
     int told = 0;
     RunError error = testing::RunErrorOf([&] {
-      told = UpdateNodesOfChangedCallers(files, "MULTNODE.DAT", BoardLayoutOf(Release::kR562),
+      told = UpdateNodesOfChangedCallers(publisher, "MULTNODE.DAT", BoardLayoutOf(Release::kR562),
                                          changed);
     });
     detail_ = error.detail();

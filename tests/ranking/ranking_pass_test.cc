@@ -318,7 +318,8 @@ class LiveRunTest : public testing::TestBoard {
   RankingOutcome RankOn(FileSystem& fs) {
     Files files(fs, env_);
     state_.run_mode = RunMode::kAward;
-    Context ctx{state_, console_, files, clock_, CreditsEdition()};
+    BoardPublisher publisher(files, console_);
+    Context ctx{state_, console_, files, clock_, CreditsEdition(), publisher};
     return RankWhileUnchanged(ctx);
   }
   std::vector<std::string> TempFiles() {
@@ -415,7 +416,8 @@ class TrackByNameTest : public testing::TestBoard {
   RankingOutcome RunOn(FileSystem& fs) {
     Files files(fs, env_);
     state_.run_mode = RunMode::kAward;
-    Context ctx{state_, console_, files, clock_, CreditsEdition()};
+    BoardPublisher publisher(files, console_);
+    Context ctx{state_, console_, files, clock_, CreditsEdition(), publisher};
     return RebuildUserFiles(ctx);
   }
 };

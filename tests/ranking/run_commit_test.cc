@@ -198,7 +198,8 @@ TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrit
   });
   Files files(hooked, env_);
   state_.run_mode = RunMode::kAward;
-  Context ctx{state_, console_, files, clock_, CreditsEdition()};
+  BoardPublisher publisher(files, console_);
+  Context ctx{state_, console_, files, clock_, CreditsEdition(), publisher};
   EXPECT_THROW(RebuildUserFiles(ctx), FileChanged);
   std::map<std::string, std::string> expected = before_;
   expected["USERS.DAT"][UserRecord::kSize + UserRecord::kCallsOffset] += 1;

@@ -32,10 +32,10 @@ class RunReportTest : public testing::TestBoard {
                           const Edition& edition = CreditsEdition()) {
     const State loaded = state_;
     state_.run_mode = mode;
-    state_.options.dry_run = dry_run;
     state_.options.report = kind;
-    RunReport report(files_, kind, "quorax");
-    Context ctx{state_, console_, files_, clock_, edition};
+    RunReport report(files_, kind, "quorax", dry_run);
+    std::unique_ptr<Publisher> publisher = MakePublisher(dry_run, files_, console_);
+    Context ctx{state_, console_, files_, clock_, edition, *publisher};
     RunRankingPass(ctx, &report);
     if (dry_run) state_ = loaded;
     if (!report.complete()) return "";

@@ -147,7 +147,7 @@ class TestBoard : public testing::BoardTest {
   // Returns what the pass hands to the bulletin.
   RankingOutcome Run(RunMode mode, const Edition& edition = CreditsEdition()) {
     state_.run_mode = mode;
-    Context ctx{state_, console_, files_, clock_, edition};
+    Context ctx{state_, console_, files_, clock_, edition, publisher_};
     return RebuildUserFiles(ctx);
   }
   // The same on another file system (a faulty one); returns the runtime error's number or 0,
@@ -155,7 +155,8 @@ class TestBoard : public testing::BoardTest {
   int RunOn(FileSystem& fs, RunMode mode, const Edition& edition = CreditsEdition()) {
     Files files(fs, env_);
     state_.run_mode = mode;
-    Context ctx{state_, console_, files, clock_, edition};
+    BoardPublisher publisher(files, console_);
+    Context ctx{state_, console_, files, clock_, edition, publisher};
     RunError error = RunErrorOf([&] { RunRankingPass(ctx); });
     error_detail_ = error.detail();
     return error.code();

@@ -43,13 +43,14 @@ class AwardEditorTest : public testing::SetupWindowTest {
   // Runs the editor until the keys run out while it waits, which is where the test looks.
   void RunUntilKeysEnd(const std::string& keys, const Edition& edition = CreditsEdition()) {
     console_.AddKeys(keys);
-    Context ctx{state_, console_, files_, clock_, edition};
+    Context ctx{state_, console_, files_, clock_, edition, publisher_};
     EXPECT_THROW(EditAwards(ctx), InputEnded) << "the keys " << keys << " left the editor";
   }
   // Runs the editor with `keys`, which have to leave it.
   void Run(const std::string& keys, Files& files) {
     console_.AddKeys(keys);
-    Context ctx{state_, console_, files, clock_, CreditsEdition()};
+    BoardPublisher publisher(files, console_);
+    Context ctx{state_, console_, files, clock_, CreditsEdition(), publisher};
     EditAwards(ctx);
     EXPECT_EQ(console_.RemainingKeys(), "");
   }

@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
+#include "ranking/publishers.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -122,7 +123,8 @@ class SetupEditorTest : public ::testing::Test {
   FixedClock clock_;
   SteppedConsole console_;
   State state_;
-  Context ctx_{state_, console_, files_, clock_, CreditsEdition()};
+  BoardPublisher publisher_{files_, console_};
+  Context ctx_{state_, console_, files_, clock_, CreditsEdition(), publisher_};
 };
 
 }  // namespace quorax::testing

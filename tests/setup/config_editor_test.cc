@@ -244,7 +244,8 @@ TEST_F(SoftwareConfigEditorTest, AFailedSaveNeverLeavesAHalfWrittenFile) {
     state.config = ConfigRecord::Defaults();
     ScriptedConsole console("B\\\\X\rX");
     console.screen().SetWindow(1, 10, 80, 25);
-    Context ctx{state, console, files, clock_, CreditsEdition()};
+    BoardPublisher publisher(files, console);
+    Context ctx{state, console, files, clock_, CreditsEdition(), publisher};
     if (testing::RunErrorOf([&] { SoftwareConfigEditor(ctx); }).code() != 0) {
       // The old file or the whole new one, and no temporary file left behind.
       std::string bytes = ReadBytes(dir_.File("QUORAX.CFG"));

@@ -44,7 +44,7 @@ class RankEditorTest : public testing::SetupWindowTest {
     state_.config.rank_count = 0;
   }
 
-  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }
+  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition(), publisher_}; }
 
   // Sets the table to `ranks`, in the order given.
   void SetRanks(const std::vector<RankRecord>& ranks) {
@@ -463,7 +463,8 @@ TEST_F(RankEditorTest, AFailedSaveNeverLeavesAHalfWrittenFileOrTheRanksAheadOfTh
     WriteBytes(dir_.File("QUORAX.RNK"), old_ranks);
     Files files(counter, env_);
     console_.AddKeys("X");
-    Context context{state_, console_, files, clock_, CreditsEdition()};
+    BoardPublisher publisher(files, console_);
+    Context context{state_, console_, files, clock_, CreditsEdition(), publisher};
     RankLevelsMenu(context);
   }
   ASSERT_GT(counter.operation_count(), 2);
@@ -475,7 +476,8 @@ TEST_F(RankEditorTest, AFailedSaveNeverLeavesAHalfWrittenFileOrTheRanksAheadOfTh
     faulty.FailOperation(n, ENOSPC);
     Files files(faulty, env_);
     console_.AddKeys("X");
-    Context context{state_, console_, files, clock_, CreditsEdition()};
+    BoardPublisher publisher(files, console_);
+    Context context{state_, console_, files, clock_, CreditsEdition(), publisher};
     const bool stopped = testing::RunErrorOf([&] { RankLevelsMenu(context); }).code() != 0;
     std::string config = ReadBytes(dir_.File("QUORAX.CFG"));
     std::string ranks = ReadBytes(dir_.File("QUORAX.RNK"));

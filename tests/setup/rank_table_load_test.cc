@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_error.h"
+#include "ranking/publishers.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -52,10 +53,12 @@ std::string RankFile(int count) {
 class LoadRankTableTest : public ::testing::Test {
  protected:
   LoadRankTableTest()
-      : chdir_(dir_.path()),
-        files_(fs_, env_),
-        clock_(Date{2024, 6, 1}),
-        ctx_{state_, console_, files_, clock_, CreditsEdition()} {
+      : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2024, 6, 1}), ctx_{state_,
+                                                                               console_,
+                                                                               files_,
+                                                                               clock_,
+                                                                               CreditsEdition(),
+                                                                               publisher_} {
     config_.rank_file_name.Set("QUORAX.RNK");
   }
 
@@ -72,6 +75,7 @@ class LoadRankTableTest : public ::testing::Test {
   FixedClock clock_;
   State state_;
   ScriptedConsole console_;
+  BoardPublisher publisher_{files_, console_};
   Context ctx_;
   // The record the caller passes: a working copy, not the state's.
   ConfigRecord config_;

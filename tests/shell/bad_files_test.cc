@@ -125,7 +125,8 @@ class BadFilesTest : public testing::BoardTest {
     state_ = State();
     console_ = ScriptedConsole(keys);
     Files files(unsynced_, env_);
-    Context ctx{state_, console_, files, clock_, edition};
+    BoardPublisher publisher(files, console_);
+    Context ctx{state_, console_, files, clock_, edition, publisher};
     RunError error = testing::RunErrorOf([&] { RunProgram(ctx, args); });
     return Outcome{error.code(), error.detail()};
   }

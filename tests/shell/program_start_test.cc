@@ -230,7 +230,8 @@ TEST_F(ProgramStartTest, ARunWhoseUserFileKeepsChangingEndsWith75AndSaysSo) {
   WriteBoard();
   BoardWritingFileSystem board(fs_);
   Files files(board, env_);
-  Context ctx{state_, console_, files, clock_, CreditsEdition()};
+  BoardPublisher publisher(files, console_);
+  Context ctx{state_, console_, files, clock_, CreditsEdition(), publisher};
   EXPECT_EQ(RunProgram(ctx, {"/A"}), kExitUserFileChanging);
   EXPECT_EQ(board.saves, 3);
   EXPECT_EQ(Row(13).substr(0, 76),

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/run_error.h"
+#include "ranking/publishers.h"
 #include "shell/config_files.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
@@ -28,7 +29,7 @@ class StartupTest : public ::testing::Test {
   // Runs the program; in setup mode the main menu is left at once with X.
   void Run(const std::vector<std::string>& args, const Edition& edition = CreditsEdition()) {
     console_.AddKeys("x");
-    Context ctx{state_, console_, files_, clock_, edition};
+    Context ctx{state_, console_, files_, clock_, edition, publisher_};
     RunProgram(ctx, args);
   }
   // The text at absolute column x of row y, and its colour.
@@ -54,6 +55,7 @@ class StartupTest : public ::testing::Test {
   quorax::Files files_;
   FixedClock clock_;
   ScriptedConsole console_;
+  BoardPublisher publisher_{files_, console_};
   State state_;
 };
 
@@ -130,7 +132,8 @@ TEST_F(StartupTest, OnlyTheExactParametersChooseAMode) {
   for (const Case& c : cases) {
     State state;
     ScriptedConsole console;
-    Context ctx{state, console, files_, clock_, CreditsEdition()};
+    BoardPublisher publisher(files_, console);
+    Context ctx{state, console, files_, clock_, CreditsEdition(), publisher};
     ParseCommandLine(ctx, c.args);
     EXPECT_EQ(state.run_mode, c.mode) << (c.args.empty() ? "" : c.args[0]);
   }
@@ -146,7 +149,8 @@ TEST_F(StartupTest, ExistingFilesAreReadAndTheMessagesOverwriteEachOther) {
   Run({});
   ScriptedConsole console("x");
   State state;
-  Context ctx{state, console, files_, clock_, FilePointsEdition()};
+  BoardPublisher publisher(files_, console);
+  Context ctx{state, console, files_, clock_, FilePointsEdition(), publisher};
   RunProgram(ctx, {});
   Screen& screen = console.screen();
   EXPECT_EQ(screen.TextAt(15, 1, 52), "QUORAX Version 2.0 User Ranking Utility for Renegade");
@@ -168,7 +172,8 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   WriteBytes(dir_.File("QUORAX.AWD"), Hex("05 06 07 08 09 00 0A 00 0B 00 00 FF"));
   State state;
   ScriptedConsole console;
-  Context ctx{state, console, files_, clock_, CreditsEdition()};
+  BoardPublisher publisher(files_, console);
+  Context ctx{state, console, files_, clock_, CreditsEdition(), publisher};
   state.run_mode = RunMode::kAward;
   LoadConfigFiles(ctx);
   EXPECT_EQ(state.run_mode, RunMode::kAward);
@@ -180,7 +185,7 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   WriteBytes(dir_.File("QUORAX.AWD"), Hex("05 06"));
   State again;
   again.run_mode = RunMode::kAward;
-  Context ctx2{again, console, files_, clock_, CreditsEdition()};
+  Context ctx2{again, console, files_, clock_, CreditsEdition(), publisher};
   ExpectRunError(100, [&] { LoadConfigFiles(ctx2); });
 }
 

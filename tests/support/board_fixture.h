@@ -1,5 +1,6 @@
 // A test fixture with a fresh temporary folder as the current folder and everything a Context
-// needs: state, scripted console, files on the real file system, a fixed date.
+// needs: state, scripted console, files on the real file system, a fixed date, the board's
+// publisher.
 #ifndef QUORAX_TESTS_SUPPORT_BOARD_FIXTURE_H_
 #define QUORAX_TESTS_SUPPORT_BOARD_FIXTURE_H_
 
@@ -13,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "ranking/publishers.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -22,7 +24,7 @@ class BoardTest : public ::testing::Test {
   BoardTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {}
 
   Context MakeContext(const Edition& edition = CreditsEdition()) {
-    return Context{state_, console_, files_, clock_, edition};
+    return Context{state_, console_, files_, clock_, edition, publisher_};
   }
 
   TempDir dir_;
@@ -32,6 +34,7 @@ class BoardTest : public ::testing::Test {
   Files files_;
   FixedClock clock_;
   ScriptedConsole console_;
+  BoardPublisher publisher_{files_, console_};
   State state_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "ranking/publishers.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 
@@ -301,7 +302,8 @@ TEST(SampleBoardTest, BoardsOfLaterReleasesAndTheirNodeFiles) {
     FixedClock clock(Date{2026, 12, 22});
     ScriptedConsole console;
     State state;
-    Context ctx{state, console, files, clock, CreditsEdition()};
+    BoardPublisher publisher(files, console);
+    Context ctx{state, console, files, clock, CreditsEdition(), publisher};
     RunProgram(ctx, {"/M"});
     nodes = ReadBytes(c.node_file);
     EXPECT_EQ(nodes[c.node_status], 0x01) << c.option;                // the sysop: unchanged
@@ -323,7 +325,8 @@ TEST(SampleBoardTest, RankingRunsWorkOnTheBoardAsItIs) {
     FixedClock clock(Date{2026, 12, 22});
     ScriptedConsole console;
     State state;
-    Context ctx{state, console, files, clock, CreditsEdition()};
+    BoardPublisher publisher(files, console);
+    Context ctx{state, console, files, clock, CreditsEdition(), publisher};
     RunProgram(ctx, {mode});
     EXPECT_EQ(RunModeText(state.run_mode), mode);
     std::string bulletin = ReadBytes("MISC/QUORAXS.ANS");
