@@ -25,6 +25,44 @@ enum class Durability { kNow, kDeferred };
 // A file written anew: the bytes go to a temporary file in the target's folder, which replaces
 // the target only at Commit, after it was flushed and synced. Until then the old file stays as it
 // was; a PendingFile destroyed before Commit removes its temporary file.
+//
+// Its states, and the calls that move it on (any other call in a state is a no-op or not made):
+//
+//   1 CREATED    the temporary file "<target>.<process>-<n>.qxtmp" is made, empty and open, and
+//                registered for removal by a stop signal (Files::CreatePending).
+//   2 WRITTEN    Write, WriteBlock, WriteAt: bytes in the buffer or the file, not synced.
+//   3 SYNCED     Sync: all of it flushed and synced, the file still open (a Write goes back to 2).
+//                Finish: the same, and closed; nothing more is written. (CloseUnsynced closes
+//                from 2 without a sync: a file that is read back and withdrawn, never put in
+//                place.)
+//   4 IN PLACE   Commit: renamed over the target, which now holds the new file; with
+//                Durability::kNow synced before and its folder after, with kDeferred unsynced
+//                and handed to Files, whose SyncDeferredFiles syncs it and names its folder.
+//   5 HANDED OVER  Release: synced, closed and given the target's owner, and now the caller's
+//                (the commit of a run, which renames it or removes it).
+//   6 WITHDRAWN  Discard, the destructor before 4 or 5, or a failed write, read, sync, close or
+//                rename: the temporary file is removed (Discard returns the errno of a removal
+//                that failed, and the file stays under its temporary name for the next start).
+//
+// Invariants:
+//   - The target is as it was in every state but 4: only Commit's rename changes it.
+//   - The temporary file is registered for removal by a stop signal exactly in 1 to 3; in 4 it
+//     is gone, in 5 it is the caller's to rename or remove, in 6 it is removed.
+//   - 4, 5 and 6 are final (`committed_` is set in each): every later Commit, Release or Discard
+//     does nothing, and Discard returns 0.
+//   - A file is put in place synced, or (kDeferred) synced by SyncDeferredFiles before anything
+//     that relies on it is put in place.
+//   - While a checksum is kept, it is that of every byte written so far, WriteAt included.
+// Tested by FilesTest.PendingFileIsInvisibleUntilCommitAndGoneWhenDropped (2, 4, 6),
+// FilesTest.AFailureAtAnyStepOfAReplacementLeavesTheOldFileWhole (the target until 4),
+// FilesTest.ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies (4 deferred),
+// FilesTest.APendingFileKeepsTheChecksumOfWhatItHoldsThroughWritesInPlace,
+// RunCommitTest.TheIntentFileListsEveryRenameBeforeTheFirstIsMade (5),
+// RenegadeFilesTest.TheBackupCopiesWhatThePassReadsAndIsPutInPlaceOnlyAtItsEnd (4 deferred, 6),
+// DryRunStartTest.NoFileOfTheBoardChangesWhateverTheStartMeets (3 unsynced, 6),
+// DiskFaultsTest.EveryFaultAtEveryOperationLeavesEveryFileWhole (6 after every failure) and
+// DryRunE2eTest.ADryRunStartsOverWhenTheBoardWritesUsersDatAndLeavesNothingWhenStopped (a stop
+// signal in 1 to 3).
 class PendingFile {
  public:
   PendingFile(Files& files, std::string name, std::string target, std::string temp,
