@@ -1,6 +1,8 @@
 #include "data/renegade_files.h"
 
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "data/board_release.h"
 #include "data/endian.h"
@@ -163,6 +165,7 @@ bool UserFileBackup::Next(uint8_t* record) {
   try {
     return reader_->Next(record);
   } catch (const RunError&) {
+    read_failed_ = true;
     // A record cut short by a write of the board, or a file put in USERS.DAT's place, is no fault
     // of the disk: the run starts over.
     if (SourceChanged()) {
@@ -182,12 +185,31 @@ bool UserFileBackup::SourceChanged() {
 }
 
 std::unique_ptr<PendingFile> UserFileBackup::Finish() {
+  finished_ = true;
   reader_->Close();
   reader_.reset();
   ctx_.state.user_file_copy = ctx_.files.CheckCopy(source_, *copy_, backup_name_);
   if (ctx_.state.options.dry_run) return std::move(copy_);
   copy_->Commit(Durability::kDeferred);
   return nullptr;
+}
+
+void UserFileBackup::SaveAfterStop() noexcept {
+  if (finished_ || read_failed_ || ctx_.state.options.dry_run || !reader_ || !copy_) return;
+  finished_ = true;
+  try {
+    // Every record read from here on goes to the copy, as the pass's records did.
+    std::vector<uint8_t> record(ctx_.state.users().record_size);
+    while (reader_->Next(record.data())) {
+    }
+    reader_->Close();
+    reader_.reset();
+    ctx_.files.CheckCopy(source_, *copy_, backup_name_);
+    // No commit of the run follows to sync it.
+    copy_->Commit(Durability::kNow);
+  } catch (const std::exception&) {
+    // The unfinished copy goes with this object; USERS.RNK stays as it was.
+  }
 }
 
 }  // namespace quorax
