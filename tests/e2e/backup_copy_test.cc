@@ -80,7 +80,7 @@ TEST(BackupCopyE2eTest, ARunThatStopsInsideItsPassLeavesAWholeCopyOfThisRunsUser
       MakeBoard(dir);
       c.damage(dir);
       const std::string users = ReadBytes(dir.File(kUsers));
-      ASSERT_NE(ReadBytes(dir.File(kBackup)), users);
+      ASSERT_FALSE(ReadBytes(dir.File(kBackup)) == users);
       std::map<std::string, std::string> before = FilesWithTimes(dir.path());
 
       // A dry run changes nothing, USERS.RNK included.
@@ -91,7 +91,8 @@ TEST(BackupCopyE2eTest, ARunThatStopsInsideItsPassLeavesAWholeCopyOfThisRunsUser
 
       ProgramResult result = RunBuiltProgram("quorax", {mode}, dir.path());
       ExpectRunErrorReported(result, c.status);
-      EXPECT_EQ(ReadBytes(dir.File(kBackup)), users);
+      EXPECT_TRUE(ReadBytes(dir.File(kBackup)) == users)
+          << "USERS.RNK is not a copy of this run's USERS.DAT";
       // Nothing else changed: USERS.DAT, the settings and the bulletin keep their bytes and
       // times (QUORAX.BK, copied from QUORAX.USR before the pass, may be written anew).
       std::map<std::string, std::string> after = FilesWithTimes(dir.path());
