@@ -10,8 +10,8 @@
 #include "data/endian.h"
 #include "data/text_field.h"
 #include "platform/cp437.h"
-#include "platform/file_errors.h"
-#include "platform/host_paths.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/host_paths.h"
 #include "platform/run_error.h"
 
 namespace quorax {

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "data/settings_files.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/host_paths.h"
+#include "platform/files/host_paths.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 #include "setup/rank_table_load.h"
 
 namespace quorax {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/faulty_file_system.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/faulty_file_system.h"
+#include "platform/files/forwarding_file_system.h"
 #include "ranking/test_board.h"
 #include "support/coarse_times_file_system.h"
 
