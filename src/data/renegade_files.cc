@@ -158,14 +158,17 @@ std::string RelativeDataPathNote(const Context& ctx) {
     general_folder = AbsoluteHostPath(
         FolderOf(ctx.files.HostPath(ctx.state.config.renegade_path.str() + "RENEGADE.DAT")));
   } catch (const RunError&) {
-    // Read a moment ago: its name maps.
+    return "";  // read a moment ago, so its name maps
   }
+  // Started in the folder of RENEGADE.DAT, QUORAX finds what Renegade finds.
+  const std::string working = WorkingFolder();
+  if (general_folder == working) return "";
   const std::string from =
       data_path.empty() ? "; RENEGADE.DAT names no data folder, so USERS.DAT is looked for in"
                         : "; the data folder \"" + data_path +
                               "\" comes from RENEGADE.DAT and, given relatively, is taken "
                               "relative to";
-  return from + " the working folder \"" + HostNameToCp437(WorkingFolder()) +
+  return from + " the working folder \"" + HostNameToCp437(working) +
          "\", not the folder of RENEGADE.DAT (\"" + HostNameToCp437(general_folder) +
          "\"): start QUORAX in the folder the data folder belongs to, or name it in full in "
          "Renegade's setup";

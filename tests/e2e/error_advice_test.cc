@@ -84,6 +84,15 @@ TEST(ErrorAdviceE2eTest, ADataFolderGivenRelativelyIsTakenFromTheWorkingFolder) 
                {"DATA\\USERS.DAT", "the data folder \"DATA\\\" comes from RENEGADE.DAT",
                 "relative to the working folder \"" + working + "\"",
                 "not the folder of RENEGADE.DAT (\"" + dir.File("c/RENEGADE") + "\")"});
+
+  // Started in the folder of RENEGADE.DAT, QUORAX finds what Renegade finds: a data folder that
+  // is not there is only that.
+  TempDir own;
+  MakeBoard(own);
+  fs::remove_all(own.File("DATA"));
+  ProgramResult result = RunBuiltProgram("quorax", {"/M"}, own.path());
+  ExpectRunErrorReported(result, 3, "DATA\\USERS.DAT");
+  EXPECT_EQ(result.err.find("comes from RENEGADE.DAT"), std::string::npos) << result.err;
 }
 
 TEST(ErrorAdviceE2eTest, ADriveVariableThatNamesNoFolderIsNamedWithItsValue) {
