@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 
@@ -71,6 +71,11 @@ class Publisher {
   // temporary file's.
   virtual std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                                    BackupUse use) = 0;
+  // After a ranking pass that stopped on a failure before its commit: `finish` completes the
+  // backup copy of USERS.DAT and hands it back whole (or throws), and the copy is put in place
+  // synced, as no commit follows to sync it. A form that puts nothing in place calls nothing.
+  virtual void PlaceBackupAfterStop(
+      const std::function<std::unique_ptr<PendingFile>()>& finish) = 0;
   // Puts the run's finished files in place as one unit, in the order given, as
   // ranking/run_commit.h CommitRunFiles describes (`started_from`: the file USERS.DAT, the first,
   // was when the run copied it), or removes them. Either way FileChanged is thrown, with nothing

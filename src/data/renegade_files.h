@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/state.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 
@@ -25,7 +25,7 @@ void CheckUserFileSize(Context& ctx);
 // USERS.RNK on the way: every block read goes to the new USERS.RNK before the pass takes its
 // records. Created before the pass reads anything, it takes the identity of USERS.DAT, opens it
 // and starts USERS.RNK: a USERS.DAT that is missing or a USERS.RNK that may not be written stops
-// here, with nothing written. A stop before Finish leaves USERS.RNK as it was.
+// here, with nothing written. A pass that stops before Finish has SaveAfterStop complete the copy.
 class UserFileBackup {
  public:
   explicit UserFileBackup(Context& ctx);
@@ -42,6 +42,16 @@ class UserFileBackup {
   // it, Files::SyncDeferredFiles, before USERS.DAT is replaced) and returns nullptr, or hands it
   // back, a temporary file, to go to the commit with the run's files.
   std::unique_ptr<PendingFile> Finish();
+  // For a pass that stopped before Finish on a failure that was not USERS.DAT's own (a points
+  // overflow, a damaged tracking file, a failed write of the new files): reads the rest of
+  // USERS.DAT into the copy and puts USERS.RNK in place, synced, so that it is a whole copy of
+  // the USERS.DAT this run read, as a run that ends leaves it; USERS.DAT itself is only read.
+  // It goes through the publisher (Publisher::PlaceBackupAfterStop): a form that puts nothing in
+  // place does none of it. Nothing is done after a failed read of USERS.DAT or once Finish was
+  // called. A
+  // failure of its own (USERS.DAT written meanwhile, a full disk) leaves USERS.RNK as it was:
+  // the stop that came first is the one to report.
+  void SaveAfterStop() noexcept;
 
  private:
   // Whether USERS.DAT is no longer the file it was before the first read.
@@ -52,6 +62,8 @@ class UserFileBackup {
   Files::CopySource source_;
   std::unique_ptr<RecordReader> reader_;
   std::unique_ptr<PendingFile> copy_;
+  bool read_failed_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace quorax

@@ -12,7 +12,7 @@
 #include "data/config_record.h"
 #include "data/publisher.h"
 #include "data/rank_table.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

@@ -1,6 +1,6 @@
 #include "ranking/publishers.h"
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "ranking/run_commit.h"
 #include "ranking/run_journal.h"
 
@@ -52,6 +52,11 @@ std::unique_ptr<PendingFile> BoardPublisher::PlaceBackup(std::unique_ptr<Pending
   // Read back by the target's name, which it has from now on.
   copy->Commit(Durability::kDeferred);
   return nullptr;
+}
+
+void BoardPublisher::PlaceBackupAfterStop(
+    const std::function<std::unique_ptr<PendingFile>()>& finish) {
+  finish()->Commit(Durability::kNow);
 }
 
 void BoardPublisher::CommitRunFiles(const std::vector<PendingFile*>& files,

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/publisher.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 
@@ -32,6 +32,7 @@ class BoardPublisher : public Publisher {
   std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name) override;
   std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                            BackupUse use) override;
+  void PlaceBackupAfterStop(const std::function<std::unique_ptr<PendingFile>()>& finish) override;
   void CommitRunFiles(const std::vector<PendingFile*>& files,
                       const std::optional<FileIdentity>& started_from) override;
   void AfterCommit(const std::function<void()>& outputs) override { outputs(); }
@@ -49,7 +50,8 @@ class BoardPublisher : public Publisher {
 // temporary files, which are removed. An interrupted commit is left as it is (kKept), as is what
 // killed runs left; the files written anew and the changes in place are not made; the backup
 // copies stay temporary files, removed with the run's files in place of their commit, which
-// takes the same look at USERS.DAT as a real one; nothing follows the commit.
+// takes the same look at USERS.DAT as a real one (and a stopped pass finishes none); nothing
+// follows the commit.
 class DryRunPublisher : public Publisher {
  public:
   explicit DryRunPublisher(Files& files) : files_(files) {}
@@ -64,6 +66,7 @@ class DryRunPublisher : public Publisher {
   std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view) override { return nullptr; }
   std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                            BackupUse use) override;
+  void PlaceBackupAfterStop(const std::function<std::unique_ptr<PendingFile>()>&) override {}
   void CommitRunFiles(const std::vector<PendingFile*>& files,
                       const std::optional<FileIdentity>& started_from) override;
   void AfterCommit(const std::function<void()>&) override {}

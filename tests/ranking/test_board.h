@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "data/renegade_files.h"
 #include "data/state.h"
 #include "data/user_record.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/track_record.h"
@@ -155,8 +156,9 @@ class TestBoard : public testing::BoardTest {
   int RunOn(FileSystem& fs, RunMode mode, const Edition& edition = CreditsEdition()) {
     Files files(fs, env_);
     state_.run_mode = mode;
-    BoardPublisher publisher(files, console_);
-    Context ctx{state_, console_, files, clock_, edition, publisher};
+    // The form the start chooses for the options of the state.
+    std::unique_ptr<Publisher> publisher = MakePublisher(state_.options.dry_run, files, console_);
+    Context ctx{state_, console_, files, clock_, edition, *publisher};
     RunError error = RunErrorOf([&] { RunRankingPass(ctx); });
     error_detail_ = error.detail();
     return error.code();

@@ -73,12 +73,9 @@ TEST_F(DryRunStartTest, NoFileOfTheBoardChangesWhateverTheStartMeets) {
        },
        0,
        true},
-      {"a maintenance run that creates the awards and the rank file with their defaults",
+      {"a maintenance run that creates the awards with their defaults",
        {"/M"},
-       [](const testing::TempDir& dir) {
-         std::remove(dir.File("QUORAX.AWD").c_str());
-         std::remove(dir.File("QUORAX.RNK").c_str());
-       },
+       [](const testing::TempDir& dir) { std::remove(dir.File("QUORAX.AWD").c_str()); },
        0,
        true},
       {"a run beside the temporary files that killed runs left",

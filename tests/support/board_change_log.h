@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/forwarding_file_system.h"
-#include "platform/host_paths.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/files/forwarding_file_system.h"
+#include "platform/files/host_paths.h"
 
 namespace quorax::testing {
 
