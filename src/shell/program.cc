@@ -30,10 +30,13 @@
 namespace quorax {
 namespace {
 
-// The start-up notices, on the free row between the mode message and the settings messages.
+// The start-up notices, on the free row between the mode message and the settings messages; the
+// publisher's (a dry run's) stands under the mode message.
 constexpr int kNoticeRow = 7;
 constexpr int kBusyColor = 12;
 constexpr int kCompletedColor = 14;
+constexpr int kFormNoticeColumn = 22;
+constexpr int kFormNoticeColor = 14;
 
 // The end of a ranking run whose USERS.DAT changed during every attempt: below the progress line.
 constexpr int kGaveUpRow = 13;
@@ -49,9 +52,6 @@ constexpr char kKeptChangingFirstRow[] =
     "USERS.DAT changed while QUORAX was ranking it (a caller's record was saved);";
 constexpr char kKeptChangingSecondRow[] = "nothing was written. Run QUORAX again.";
 
-// The publisher's notice (a dry run's) under the mode message.
-constexpr int kFormNoticeColumn = 22;
-constexpr int kFormNoticeColor = 14;
 // A dry run that finds the commit of an interrupted run: two rows on the screen, one line on
 // stderr.
 constexpr char kInterruptedFirstRow[] =
