@@ -58,8 +58,10 @@ class Publisher {
   // The same, unless `name` holds `bytes` already (as `same` compares them, byte for byte when
   // it is empty): a file whose content did not change keeps its time. `before`, when given, is
   // told first whether the file will be written. True when it was.
-  virtual bool WriteFileIfChanged(std::string_view name, std::string_view bytes,
-                                  const SameContent& same = {}, const BeforeWrite& before = {}) = 0;
+  bool WriteFileIfChanged(std::string_view name, std::string_view bytes,
+                          const SameContent& same = {}, const BeforeWrite& before = {}) {
+    return WriteIfChanged(name, bytes, same, before);
+  }
   // Opens an existing file to change bytes of it in place (MULTNODE.DAT); nullptr when there is
   // none to change.
   virtual std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name) = 0;
@@ -67,8 +69,8 @@ class Publisher {
   // The backup copy `copy` of a file of the board, whole, that a ranking run made before its
   // pass: put in place unsynced (the commit syncs it before anything relies on it), and nullptr
   // returned; or handed back, still a temporary file, to go to CommitRunFiles with the run's files.
-  // The run reads a copy `use` says it reads back by the name it has then: the target's, or the
-  // temporary file's.
+  // A copy that the run reads back (`use`, QUORAX.BK) is read by the name it has then: the
+  // target's once in place, the temporary file's when handed back.
   virtual std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                                    BackupUse use) = 0;
   // After a ranking pass that stopped on a failure before its commit: `finish` completes the
@@ -93,6 +95,11 @@ class Publisher {
   virtual std::string_view Notice() const = 0;
   virtual std::string_view SaveMessage(std::string_view saved,
                                        std::string_view not_saved) const = 0;
+
+ private:
+  // WriteFileIfChanged, whose defaults a virtual function cannot carry.
+  virtual bool WriteIfChanged(std::string_view name, std::string_view bytes,
+                              const SameContent& same, const BeforeWrite& before) = 0;
 };
 
 }  // namespace quorax

@@ -30,8 +30,8 @@ void BoardPublisher::WriteFile(std::string_view name, std::string_view bytes) {
   files_.WriteNew(name, bytes);
 }
 
-bool BoardPublisher::WriteFileIfChanged(std::string_view name, std::string_view bytes,
-                                        const SameContent& same, const BeforeWrite& before) {
+bool BoardPublisher::WriteIfChanged(std::string_view name, std::string_view bytes,
+                                    const SameContent& same, const BeforeWrite& before) {
   bool holds = false;
   if (files_.FileExists(name)) {
     const std::string there = files_.ReadAll(name, FileSystem::Access::kRead);

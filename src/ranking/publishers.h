@@ -27,8 +27,6 @@ class BoardPublisher : public Publisher {
   LeftCommit TakeUpLeftCommit(const std::function<bool(const std::string&)>& lock) override;
   void ClearLeftovers(const std::string& folder) override;
   void WriteFile(std::string_view name, std::string_view bytes) override;
-  bool WriteFileIfChanged(std::string_view name, std::string_view bytes, const SameContent& same,
-                          const BeforeWrite& before) override;
   std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name) override;
   std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                            BackupUse use) override;
@@ -42,6 +40,9 @@ class BoardPublisher : public Publisher {
   }
 
  private:
+  bool WriteIfChanged(std::string_view name, std::string_view bytes, const SameContent& same,
+                      const BeforeWrite& before) override;
+
   Files& files_;
   Console& console_;
 };
@@ -59,10 +60,6 @@ class DryRunPublisher : public Publisher {
   LeftCommit TakeUpLeftCommit(const std::function<bool(const std::string&)>& lock) override;
   void ClearLeftovers(const std::string&) override {}
   void WriteFile(std::string_view, std::string_view) override {}
-  bool WriteFileIfChanged(std::string_view, std::string_view, const SameContent&,
-                          const BeforeWrite&) override {
-    return false;
-  }
   std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view) override { return nullptr; }
   std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                            BackupUse use) override;
@@ -76,6 +73,11 @@ class DryRunPublisher : public Publisher {
   }
 
  private:
+  bool WriteIfChanged(std::string_view, std::string_view, const SameContent&,
+                      const BeforeWrite&) override {
+    return false;
+  }
+
   Files& files_;
 };
 

@@ -39,8 +39,7 @@ TEST_F(PublishersTest, NothingGivenToTheDryFormReachesTheBoard) {
   const auto before = FilesWithTimes(dir_.path());
   BoardChangeLog log(fs_);
   Files files(log, env_);
-  DryRunPublisher dry_form(files);
-  Publisher& dry = dry_form;
+  DryRunPublisher dry(files);
 
   bool locked = false;
   EXPECT_EQ(dry.TakeUpLeftCommit([&](const std::string&) { return locked = true; }),
