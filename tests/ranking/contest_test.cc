@@ -7,7 +7,7 @@
 
 #include "data/endian.h"
 #include "ranking/prizes.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {

@@ -18,8 +18,8 @@
 
 #include "platform/files/checksum.h"
 #include "platform/files/forwarding_file_system.h"
+#include "ranking/ranking_board_fixture.h"
 #include "ranking/run_journal.h"
-#include "ranking/test_board.h"
 #include "support/expect_run_error.h"
 
 namespace quorax {
@@ -118,7 +118,7 @@ DiskHook KillBefore(const std::string& what, const std::string& name) {
 
 enum class Outcome { kFinished, kFailed, kKilled };
 
-class RunCommitTest : public testing::TestBoard {
+class RunCommitTest : public testing::RankingBoardTest {
  protected:
   // A board on the last day of a contest: an award run changes all three data files.
   void WriteBoard() {

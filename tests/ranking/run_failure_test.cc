@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/files/faulty_file_system.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "support/coarse_times_file_system.h"
 
 namespace quorax {
@@ -33,7 +33,7 @@ class CommitWatchingFileSystem : public FaultyFileSystem {
   int64_t commit_operation_ = 0;
 };
 
-class RunFailureTest : public testing::TestBoard {
+class RunFailureTest : public testing::RankingBoardTest {
  protected:
   // A board on the last day of a contest, with tracking files and an award file.
   void WriteBoard() {
