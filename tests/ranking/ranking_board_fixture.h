@@ -31,7 +31,7 @@ inline UserRecord MakeUser(const std::string& name, uint16_t posts) {
   for (size_t i = 0; i < UserRecord::kSize; ++i) {
     user.bytes()[i] = static_cast<uint8_t>(i * 13 + name.size());
   }
-  for (size_t i = UserRecord::kBonusTextOffset; i < 350; ++i) user.bytes()[i] = 0;
+  for (size_t i = user.layout().note; i < 350; ++i) user.bytes()[i] = 0;
   user.SetStatusFlags(StatusFlagSet());
   user.SetStateFlags(0);
   user.SetAccessFlags(AccessFlagSet());

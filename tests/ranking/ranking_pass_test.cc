@@ -295,7 +295,7 @@ class BoardWritingFileSystem : public ForwardingFileSystem {
   }
   static void SaveCallerRecord(const std::string& path) {
     std::string bytes = ReadBytes(path);
-    bytes[2 * UserRecord::kSize + UserRecord::kCallsOffset] += 1;
+    bytes[2 * UserRecord::kSize + kR1567Users.calls] += 1;
     std::FILE* file = std::fopen(path.c_str(), "r+b");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
@@ -365,7 +365,7 @@ TEST_F(LiveRunTest, AUserFileChangedDuringEveryAttemptIsLeftAsTheBoardWroteIt) {
   BoardWritingFileSystem board(fs_, kRankingAttempts);
   EXPECT_THROW(RankOn(board), UserFileKeptChanging);
   std::map<std::string, std::string> expected = before;
-  expected["USERS.DAT"][2 * UserRecord::kSize + UserRecord::kCallsOffset] += kRankingAttempts;
+  expected["USERS.DAT"][2 * UserRecord::kSize + kR1567Users.calls] += kRankingAttempts;
   EXPECT_EQ(DataFiles(), expected);
   EXPECT_EQ(state_.run_mode, RunMode::kAward);
   EXPECT_EQ(state_.award, loaded_.award);

@@ -85,7 +85,7 @@ class BoardWritingFileSystem : public ForwardingFileSystem {
     int result = ForwardingFileSystem::Rename(from, to);
     if (result == 0 && to.ends_with("USERS.RNK")) {
       std::FILE* file = std::fopen("DATA/USERS.DAT", "r+b");
-      std::fseek(file, UserRecord::kSize + UserRecord::kCallsOffset, SEEK_SET);
+      std::fseek(file, UserRecord::kSize + kR1567Users.calls, SEEK_SET);
       std::fputc(++saves, file);
       std::fclose(file);
     }
