@@ -38,8 +38,8 @@ class UserFileBackup {
   // After the last record: checks that the copy is whole, all of USERS.DAT read and USERS.DAT
   // still the file it was before the first read (FileChanged otherwise, USERS.RNK left as it
   // was), keeps that identity in the state for the commit, and hands the copy to the publisher
-  // (Publisher::PlaceBackup), which puts USERS.RNK in place unsynced (the commit of the run syncs
-  // it, Files::SyncDeferredFiles, before USERS.DAT is replaced) and returns nullptr, or hands it
+  // (Publisher::PlaceBackup), which puts USERS.RNK in place unsynced (the run's commit syncs it,
+  // HostFiles::SyncDeferredFiles, before USERS.DAT is replaced) and returns nullptr, or hands it
   // back, a temporary file, to go to the commit with the run's files.
   std::unique_ptr<PendingFile> Finish();
   // For a pass that stopped before Finish on a failure that was not USERS.DAT's own (a points

@@ -9,7 +9,7 @@
 
 #include "ranking/run_journal.h"
 #include "support/board_change_log.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -20,7 +20,7 @@ using testing::FilesWithTimes;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-class PublishersTest : public testing::BoardTest {
+class PublishersTest : public testing::ContextTest {
  protected:
   ino_t Inode(const std::string& name) {
     struct stat info {};

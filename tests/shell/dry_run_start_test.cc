@@ -15,7 +15,7 @@
 #include "ranking/run_report.h"
 #include "shell/program.h"
 #include "support/board_change_log.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 #include "tools/sample_board.h"
@@ -27,7 +27,7 @@ using testing::BoardChangeLog;
 using testing::FilesWithTimes;
 using testing::WriteBytes;
 
-class DryRunStartTest : public testing::BoardTest {
+class DryRunStartTest : public testing::ContextTest {
  protected:
   // A multinode board of 1.18a to 1.35 ranked once, so that it holds the tracking files, the
   // backup copies and the bulletin of a real run.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
-#include "platform/files/files.h"
 #include "platform/files/forwarding_file_system.h"
+#include "platform/files/host_files.h"
 #include "platform/files/host_paths.h"
 
 namespace quorax::testing {
@@ -26,7 +26,7 @@ class BoardChangeLog : public ForwardingFileSystem {
 
   int CreateNew(const std::string& path, mode_t mode,
                 std::unique_ptr<WritableFile>* file) override {
-    if (Files::IsTemporaryName(BaseOf(path))) {
+    if (HostFiles::IsTemporaryName(BaseOf(path))) {
       made_.insert(path);
     } else {
       changes_.push_back("create " + path);

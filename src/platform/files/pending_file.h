@@ -15,10 +15,10 @@
 
 namespace quorax {
 
-class Files;
+class HostFiles;
 
 // When a file written anew is synced: before it replaces its target, or later, together with the
-// other files of a commit that relies on it (Files::SyncDeferredFiles), so that the disk writes
+// other files of a commit that relies on it (HostFiles::SyncDeferredFiles), so that the disk writes
 // it meanwhile.
 enum class Durability { kNow, kDeferred };
 
@@ -37,7 +37,7 @@ enum class Durability { kNow, kDeferred };
 //                place.)
 //   4 IN PLACE   Commit: renamed over the target, which now holds the new file; with
 //                Durability::kNow synced before and its folder after, with kDeferred unsynced
-//                and handed to Files, whose SyncDeferredFiles syncs it and names its folder.
+//                and handed to HostFiles, whose SyncDeferredFiles syncs it and names its folder.
 //   5 HANDED OVER  Release: synced, closed and given the target's owner, and now the caller's
 //                (the commit of a run, which renames it or removes it).
 //   6 WITHDRAWN  Discard, the destructor before 4 or 5, or a failed write, read, sync, close or
@@ -65,7 +65,7 @@ enum class Durability { kNow, kDeferred };
 // signal in 1 to 3).
 class PendingFile {
  public:
-  PendingFile(Files& files, std::string name, std::string target, std::string temp,
+  PendingFile(HostFiles& host, std::string name, std::string target, std::string temp,
               std::unique_ptr<WritableFile> file, bool keep_owner, uid_t uid, gid_t gid);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
@@ -117,7 +117,7 @@ class PendingFile {
   void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(int error);
 
-  Files& files_;
+  HostFiles& host_;
   std::string name_;
   std::string target_;
   std::string temp_;
