@@ -28,7 +28,7 @@ std::string Bytes(int64_t size) { return std::to_string(size) + " bytes"; }
 // The release of the board: the one --layout names, or the one the size of RENEGADE.DAT tells.
 Release ReleaseOfBoard(Context& ctx, const std::string& name, int64_t size) {
   const std::string who = ctx.files.DisplayName(name);
-  if (const std::optional<Release> forced = ctx.state.options.layout) {
+  if (const std::optional<Release> forced = ctx.state.named_release) {
     const BoardLayout& board = BoardLayoutOf(*forced);
     if (size < static_cast<int64_t>(board.general_size)) {
       Refuse(who + " is " + Bytes(size) + ", shorter than the " +
@@ -185,7 +185,7 @@ std::unique_ptr<PendingFile> UserFileBackup::Finish() {
   reader_->Close();
   reader_.reset();
   ctx_.state.user_file_copy = ctx_.files.CheckCopy(source_, *copy_, backup_name_);
-  if (ctx_.state.options.dry_run) return std::move(copy_);
+  if (ctx_.state.dry_run) return std::move(copy_);
   copy_->Commit(Durability::kDeferred);
   return nullptr;
 }

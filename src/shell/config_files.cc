@@ -43,7 +43,7 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
     screen.GotoXY(23, 6);
     screen.SetColor(14);
     // No longer than the message it stands for: the next one on the row overwrites it.
-    screen.WriteLine(ctx.state.options.dry_run ? messages.not_saved : messages.creating);
+    screen.WriteLine(ctx.state.dry_run ? messages.not_saved : messages.creating);
     create();
   }
 }
@@ -53,13 +53,13 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
 void CreateDefaultConfig(Context& ctx) {
   ctx.state.config = ConfigRecord::Defaults();
   // A dry run ranks with the defaults a real run would save.
-  if (!ctx.state.options.dry_run) SaveConfigFile(ctx.files, ctx.state.config);
+  if (!ctx.state.dry_run) SaveConfigFile(ctx.files, ctx.state.config);
   LoadRankTable(ctx, ctx.state.config);
 }
 
 void CreateDefaultAwards(Context& ctx) {
   ctx.state.award = AwardRecord::Defaults();
-  if (!ctx.state.options.dry_run) SaveAwardFile(ctx.files, ctx.state.award);
+  if (!ctx.state.dry_run) SaveAwardFile(ctx.files, ctx.state.award);
 }
 
 void LoadConfigFiles(Context& ctx) {

@@ -8,7 +8,6 @@
 
 #include "data/edition.h"
 #include "data/state.h"
-#include "platform/command_line.h"
 #include "shell/folder_locks.h"
 
 namespace quorax {
@@ -40,12 +39,6 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
 // Runs the work of the run mode; a ranking run first locks the board's data folder and removes
 // what killed runs left there. Returns the exit status, as RunProgram.
 int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr);
-
-// What `program` (the edition's program) says of itself: its usage, its version, its options.
-ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);
-
-// The options of a ranking run that `line` gives (checked by AnswerInfoOptions).
-RunOptions RunOptionsFrom(const CommandLine& line);
 
 // The whole program of one edition on the system's console, files and clock; returns the exit
 // status.
