@@ -83,6 +83,7 @@ ProgramInfo QxupdInfo() {
 }
 
 int QxupdMain(int argc, char** argv) {
+  KeepStandardDescriptorsOpen();
   // The converter rewrites QUORAX.CFG: it acts on no word it does not know.
   const ProgramInfo info = QxupdInfo();
   const CommandLine line = SplitCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -107,6 +107,19 @@ sigset_t StopSignalSet() {
 
 }  // namespace
 
+std::string CommitNote() {
+  switch (commit_stage.load()) {
+    case CommitStage::kNoRun:
+    case CommitStage::kNotCommitted:
+      return "";
+    case CommitStage::kCommitted:
+      return "; the run's files were committed: its new data files are in place";
+    case CommitStage::kLeftToNextStart:
+      return "; the run's files were committed: the next start puts the last of them in place";
+  }
+  return "";
+}
+
 int RegisterTempFile(const std::string& path) {
   if (path.size() >= kPathMax) return -1;
   for (int i = 0; i < kSlots; ++i) {

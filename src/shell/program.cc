@@ -92,8 +92,8 @@ bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, con
 }
 
 // Copies the report to standard output. When that fails (a closed pipe, a failed read of the
-// report's file), says so on standard error and returns the runtime error (101 for standard
-// output), unless the run had failed already.
+// report's file), says so on standard error, with what was committed, and returns the runtime
+// error (101 for standard output), unless the run had failed already.
 int PrintReport(RunReport& report, const std::string& program, int status) {
   std::string failure;
   int code = kErrorDiskWrite;
@@ -105,8 +105,10 @@ int PrintReport(RunReport& report, const std::string& program, int status) {
     code = error.code();
     failure = error.detail();
   }
+  const std::string committed = CommitNote();
   WriteFully(STDERR_FILENO, program + ": Runtime error " + std::to_string(code) + ": " + failure +
-                                "; the run itself had ended\n");
+                                (committed.empty() ? "; the run itself had ended" : committed) +
+                                "\n");
   return status != 0 ? status : code;
 }
 
@@ -175,12 +177,10 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   if (args.empty()) {
     mode = RunMode::kSetup;
     screen.WriteLine("Setup and Editing Mode Selected.");
-  } else if (args[0] == "/M" || args[0] == "/m") {
-    mode = RunMode::kMaintenance;
-    screen.WriteLine("User Maintenance Mode Activated!!");
-  } else if (args[0] == "/A" || args[0] == "/a") {
-    mode = RunMode::kAward;
-    screen.WriteLine("User Award/Competition Mode Activated!!");
+  } else if (std::optional<RunMode> ranking = RankingModeOf(args[0])) {
+    mode = *ranking;
+    screen.WriteLine(mode == RunMode::kMaintenance ? "User Maintenance Mode Activated!!"
+                                                   : "User Award/Competition Mode Activated!!");
   } else {
     mode = RunMode::kStop;
     screen.WriteLine("Invalid Command Line Parameter Specified");
@@ -222,7 +222,7 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   ShowBanner(ctx);
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
-  if (ctx.state.run_mode == RunMode::kStop) return 0;
+  if (ctx.state.run_mode == RunMode::kStop) return kExitInvalidParameter;
   const bool dry_run = ctx.state.dry_run && ctx.state.run_mode != RunMode::kSetup;
   if (dry_run) ShowDryRunNotice(ctx.console.screen());
   // What a stop signal says of a ranking run from here on, until its commit.
@@ -238,12 +238,16 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
     RemoveLeftoverTemporaries(ctx.files, ".");
   }
   LoadConfigFiles(ctx);
+  // A settings file that the mode needs is missing ("CONFIGURATION FILE NOT FOUND.").
+  if (ctx.state.run_mode == RunMode::kStop) return kExitSettingsMissing;
   return RunSelectedMode(ctx, locks, report);
 }
 
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::string program = argc > 0 ? argv[0] : "quorax";
   program = program.substr(program.find_last_of('/') + 1);
+  // Before anything is opened: no file may take the number of a closed standard output.
+  KeepStandardDescriptorsOpen();
   // The command line is checked, and options that only ask are answered, before anything is
   // touched, the terminal included.
   RunRequest request;
@@ -268,8 +272,9 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
     Context ctx{state, console, files, clock, edition};
     soft_status = RunProgram(ctx, args, report ? &*report : nullptr);
   };
-  // A reader of the report that goes away is told as a failed write, not by a signal.
-  if (report) signal(SIGPIPE, SIG_IGN);
+  // A reader of the report or of the final screen that goes away is told as a failed write, not
+  // by a signal.
+  signal(SIGPIPE, SIG_IGN);
   int status = 0;
   if (options.report == ReportKind::kJson) {
     // Standard output is the document's alone: the run shows no screen, and tells of a stop on
@@ -289,7 +294,8 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
   // Printed once the screen is done with standard output, and only when whole: the report of a
   // run that stopped before its commit would tell of changes that were not made.
   if (report->complete()) return PrintReport(*report, program, status);
-  if (status == 0) {
+  // A start stopped by a busy folder said so on standard error already.
+  if (status == 0 || status == kExitInvalidParameter || status == kExitSettingsMissing) {
     WriteFully(STDERR_FILENO,
                program + ": no report: the run stopped before it ranked the board\n");
   }

@@ -43,6 +43,12 @@ std::vector<Option> QuoraxOptions(RunOptions* into) {
 
 }  // namespace
 
+std::optional<RunMode> RankingModeOf(std::string_view word) {
+  if (word == "/M" || word == "/m") return RunMode::kMaintenance;
+  if (word == "/A" || word == "/a") return RunMode::kAward;
+  return std::nullopt;
+}
+
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOptions* into) {
   const bool credits = edition.currency == Currency::kCredits;
   const std::string currency = credits ? "Renegade credits" : "file points";
@@ -72,10 +78,13 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
       "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
       "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
-      "2 a wrong command line; 75 try again later (another run holds the folder or the\n"
-      "board, USERS.DAT kept changing, or a dry run found the last run's commit, which a\n"
-      "real start completes); 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime\n"
-      "error N. The manual page: man " +
+      "2 a wrong command line; 64 the first parameter is no mode (\"Invalid Command Line\n"
+      "Parameter\"); 75 try again later (another run holds the folder or the board,\n"
+      "USERS.DAT kept changing, or a dry run found the last run's commit, which a real\n"
+      "start completes); 78 a settings file the mode needs is missing (\"CONFIGURATION\n"
+      "FILE NOT FOUND.\"); 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime\n"
+      "error N, whose line on standard error says when the run's files were committed\n"
+      "before it. Every failure is a status of 1 or more. The manual page: man " +
       name + "\n";
   return info;
 }
@@ -90,6 +99,15 @@ std::optional<InfoAnswer> ReadCommandLine(const std::vector<std::string>& args,
   // The options are those of a ranking run: without a parameter (setup) they mean nothing.
   if (line.parameters.empty() && !line.options.empty()) {
     return UsageError(info, line.options[0].name + " needs /M or /A before it");
+  }
+  // Every word after the mode is checked: a slip (-n, dry-run, a second mode) must not turn a dry
+  // run into a real one, nor go unseen.
+  if (line.parameters.size() > 1 && RankingModeOf(line.parameters[0])) {
+    const std::string& word = line.parameters[1];
+    return UsageError(info, !word.empty() && word[0] == '-'
+                                ? "unknown option " + word + ": options begin with --"
+                                : "unknown parameter \"" + word + "\" after " + line.parameters[0] +
+                                      ": the mode is the only parameter");
   }
   // A dry run reports unless told how.
   if (options.dry_run && options.report == ReportKind::kNone) options.report = ReportKind::kChanges;

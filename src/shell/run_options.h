@@ -9,6 +9,7 @@
 
 #include "data/board_release.h"
 #include "data/edition.h"
+#include "data/run_mode.h"
 #include "platform/command_line.h"
 #include "ranking/run_report.h"
 
@@ -24,6 +25,9 @@ struct RunOptions {
   bool dry_run = false;
   ReportKind report = ReportKind::kNone;  // --report[=all|json]; a dry run reports by default
 };
+
+// The ranking run that a parameter chooses: /M (or /m) maintenance, /A (or /a) an award run.
+std::optional<RunMode> RankingModeOf(std::string_view word);
 
 // What `program` (the edition's program) says of itself: its usage, its version, and the table
 // of its options, which sets `*into`.
