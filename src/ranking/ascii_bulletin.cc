@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 #include "ranking/bulletin.h"
 
 namespace quorax {

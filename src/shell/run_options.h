@@ -10,7 +10,7 @@
 #include "data/board_release.h"
 #include "data/edition.h"
 #include "data/run_mode.h"
-#include "platform/command_line.h"
+#include "platform/terminal/command_line.h"
 #include "ranking/run_report.h"
 
 namespace quorax {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
 #include "support/test_support.h"
 
 namespace quorax {

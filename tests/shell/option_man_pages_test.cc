@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "converter/converter.h"
-#include "platform/command_line.h"
+#include "platform/terminal/command_line.h"
 #include "shell/run_options.h"
 #include "support/test_support.h"
 #include "tools/sample_board.h"
