@@ -1,7 +1,9 @@
-// Every option of a program's table is described in its man page: an item of its own, whose tag
-// names the option and the values it takes.
+// The documents agree with the command line: every option of a program's table is described in
+// its man page (an item of its own, whose tag names the option and the values it takes), and the
+// exit statuses that --help lists are those of the man page and the README.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ bool Describes(const std::vector<std::string>& tags, std::string_view name,
   return false;
 }
 
-TEST(OptionManPagesTest, EachPageDescribesEveryOptionOfItsProgram) {
+TEST(CommandLineDocsTest, EachPageDescribesEveryOptionOfItsProgram) {
   RunOptions run_options;
   SampleBoardOptions sample_options;
   struct Page {
@@ -70,6 +72,35 @@ TEST(OptionManPagesTest, EachPageDescribesEveryOptionOfItsProgram) {
     for (std::string_view asks : {"--help", "--version"}) {
       EXPECT_TRUE(Describes(tags, asks, {})) << page.file << ": " << asks;
     }
+  }
+}
+
+// The exit statuses that --help lists: the numbers that open a clause of its "Exit status:"
+// paragraph ("0 done", "; 64 the first parameter ..."), N aside.
+std::vector<std::string> HelpStatuses(const std::string& usage) {
+  std::vector<std::string> statuses;
+  const std::regex clause(R"((?:Exit status: |; |\n)(\d+)[ ,])");
+  const std::string paragraph = usage.substr(usage.find("Exit status:"));
+  for (std::sregex_iterator it(paragraph.begin(), paragraph.end(), clause), end; it != end; ++it) {
+    statuses.push_back((*it)[1]);
+  }
+  return statuses;
+}
+
+TEST(CommandLineDocsTest, HelpManPageAndReadmeListTheSameExitStatuses) {
+  RunOptions options;
+  const std::vector<std::string> statuses =
+      HelpStatuses(UsageText(QuoraxInfo(CreditsEdition(), "quorax", &options)));
+  ASSERT_GE(statuses.size(), 7u);
+  const std::string page = testing::ReadBytes(std::string(QUORAX_DOC_DIR) + "/quorax.1.in");
+  const std::string man = page.substr(page.find(".SH EXIT STATUS"));
+  const std::string readme = testing::ReadBytes(std::string(QUORAX_DOC_DIR) + "/../README.md");
+  const std::string listed = readme.substr(readme.find("### Exit statuses"));
+  for (const std::string& status : statuses) {
+    EXPECT_TRUE(std::regex_search(man, std::regex("\n\\.BR? (\\d+\"?, \"? )*" + status + "\\b")))
+        << "the man page's EXIT STATUS has no item " << status;
+    EXPECT_TRUE(std::regex_search(listed, std::regex("[\\n (;]" + status + "[ ,]")))
+        << "the README's exit statuses do not name " << status;
   }
 }
 
