@@ -87,9 +87,11 @@ int QxupdMain(int argc, char** argv) {
   // The converter rewrites QUORAX.CFG: it acts on no word it does not know.
   const ProgramInfo info = QxupdInfo();
   const CommandLine line = SplitCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (std::optional<InfoAnswer> answer = ParseOptions(line, info)) return GiveAnswer(*answer);
+  if (std::optional<InfoAnswer> answer = ParseOptions(line, info))
+    return GiveAnswer(*answer, info.program);
   if (!line.parameters.empty()) {
-    return GiveAnswer(UsageError(info, "takes no parameters, not \"" + line.parameters[0] + "\""));
+    return GiveAnswer(UsageError(info, "takes no parameters, not \"" + line.parameters[0] + "\""),
+                      info.program);
   }
   return RunConsoleProgram("qxupd", [](Console& console) {
     RealFileSystem fs;

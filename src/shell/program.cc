@@ -254,7 +254,7 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
   RunRequest request;
   if (std::optional<InfoAnswer> answer = ReadCommandLine(
           std::vector<std::string>(argv + 1, argv + argc), edition, program, &request)) {
-    return GiveAnswer(*answer);
+    return GiveAnswer(*answer, program);
   }
   const std::vector<std::string>& args = request.parameters;
   const RunOptions& options = request.options;

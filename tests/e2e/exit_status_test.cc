@@ -94,6 +94,21 @@ TEST(ExitStatusE2eTest, AFinalScreenOrReportThatCannotBeWrittenIsAFailedWrite) {
   }
 }
 
+TEST(ExitStatusE2eTest, AnAnswerThatCannotBeWrittenIsAFailedWrite) {
+  TempDir dir, scratch;
+  for (const Output output : {Output::kFullDisk, Output::kClosed}) {
+    for (const char* asks : {"--help", "--version"}) {
+      std::string err;
+      EXPECT_EQ(RunWithOutput(dir, scratch, {asks}, output, &err), 101) << asks << err;
+      EXPECT_NE(err.find("quorax: Runtime error 101: standard output: the answer could not be "
+                         "written ("),
+                std::string::npos)
+          << err;
+    }
+  }
+  EXPECT_TRUE(testing::ListDir(dir.path()).empty());
+}
+
 TEST(ExitStatusE2eTest, AnErrorAfterTheCommitSaysTheFilesWereCommitted) {
   struct Case {
     const char* what;

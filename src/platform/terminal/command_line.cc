@@ -1,8 +1,13 @@
 #include "platform/terminal/command_line.h"
 
-#include <algorithm>
-#include <charconv>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "platform/run_error.h"
 #include "platform/write_fully.h"
 
 namespace quorax {
@@ -222,9 +227,18 @@ std::optional<InfoAnswer> ParseOptions(const CommandLine& line, const ProgramInf
   return std::nullopt;
 }
 
-int GiveAnswer(const InfoAnswer& answer) {
-  WriteFully(answer.to_stderr ? 2 : 1, answer.text);
-  return answer.status;
+int GiveAnswer(const InfoAnswer& answer, std::string_view program) {
+  errno = 0;
+  if (WriteFully(answer.to_stderr ? STDERR_FILENO : STDOUT_FILENO, answer.text) ||
+      answer.to_stderr) {
+    return answer.status;
+  }
+  const int error = errno != 0 ? errno : EIO;
+  WriteFully(STDERR_FILENO, std::string(program) + ": Runtime error " +
+                                std::to_string(kErrorDiskWrite) +
+                                ": standard output: the answer could not be written (" +
+                                std::strerror(error) + ")\n");
+  return kErrorDiskWrite;
 }
 
 }  // namespace quorax

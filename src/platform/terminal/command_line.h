@@ -116,8 +116,10 @@ struct InfoAnswer {
 std::optional<InfoAnswer> ParseOptions(const CommandLine& line, const ProgramInfo& info);
 // The same answer for a command line that is wrong in another way: `complaint` and the usage.
 InfoAnswer UsageError(const ProgramInfo& info, const std::string& complaint);
-// Writes the answer to standard output or standard error and returns its exit status.
-int GiveAnswer(const InfoAnswer& answer);
+// Writes the answer to standard output or standard error and returns its exit status; an answer
+// that standard output does not take (a full disk, a closed descriptor) is told on standard error
+// as runtime error 101, its status.
+int GiveAnswer(const InfoAnswer& answer, std::string_view program);
 
 }  // namespace quorax
 

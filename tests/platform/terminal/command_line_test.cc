@@ -125,6 +125,13 @@ TEST(CommandLineTest, TheHelpBlockWrapsEachTextBesideItsName) {
             "  --layout=r562   new\n"
             "  --help          print this text and exit\n"
             "  --version       print the version and exit\n");
+  // A line end in a text ends its line there.
+  Option flag = info.options[0];
+  flag.help = "one\ntwo three";
+  EXPECT_EQ(OptionsHelp({flag}).substr(0, 53),
+            "  --dry-run  one\n"
+            "             two three\n"
+            "  --help     ");
   EXPECT_EQ(OptionsHelp({}),
             "  --help     print this text and exit\n"
             "  --version  print the version and exit\n");
