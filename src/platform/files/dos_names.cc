@@ -92,6 +92,7 @@ std::string Files::HostPath(std::string_view name) const {
                                              " to the folder that stands for drive " + drive + ":");
     }
     root = *mapped;
+    CheckDriveFolder(name, drive, variable, root);
     if (root.back() != '/') root += '/';
     rest = std::string(name.substr(2));
     std::replace(rest.begin(), rest.end(), '\\', '/');
@@ -126,6 +127,32 @@ std::string Files::HostPath(std::string_view name) const {
   if (current.empty()) current = ".";
   if (trailing_slash && current.back() != '/') current += '/';
   return current;
+}
+
+void Files::CheckDriveFolder(std::string_view name, char drive, const std::string& variable,
+                             const std::string& value) const {
+  FileInfo info;
+  const int error = fs_.Stat(value, &info);
+  if (error == 0 && info.is_directory) return;
+  constexpr std::string_view kBlanks = " \t";
+  const std::string letter(1, drive);
+  std::string problem;
+  std::string fix = "set " + variable + " to the folder that stands for drive " + letter + ":";
+  if (value.find_first_not_of(kBlanks) != 0 ||
+      value.find_last_not_of(kBlanks) + 1 != value.size()) {
+    problem = "holds blanks around the folder's name";
+    fix = "set " + variable + " to the name alone";
+  } else if (error == 0) {
+    problem = info.type == FileType::kRegular ? "names a file, not a folder" : "names no folder";
+  } else if (error == ENOENT || error == ENOTDIR) {
+    problem = "names a folder that does not exist";
+  } else {
+    return;  // the open of the file reports it
+  }
+  throw RunError(kErrorPathNotFound, std::string(name) + ": path not found: drive " + letter +
+                                         ": stands for " + variable + "=\"" +
+                                         HostNameToCp437(value) + "\", which " + problem + "; " +
+                                         fix);
 }
 
 std::string Files::FinalTarget(const std::string& host, int* error) const {

@@ -87,6 +87,16 @@ void Files::FailOpen(std::string_view name, const std::string& host, int error) 
   if (error != ENOENT) RefuseSpecialFile(name, host);
   switch (error) {
     case ENOENT: {
+      // A link whose target is gone: the name is there, and only the target can be missing.
+      int link_error = 0;
+      const std::string target = host.empty() ? host : FinalTarget(host, &link_error);
+      if (link_error == 0 && target != host) {
+        throw RunError(kErrorFileNotFound, DescribeLink(name, host, target) +
+                                               ": file not found: the link's target does not "
+                                               "exist; make \"" +
+                                               HostNameToCp437(target) +
+                                               "\" or put the file in the link's place");
+      }
       FileInfo info;
       std::string folder = FolderOf(host);
       if (fs_.Stat(folder, &info) != 0 || !info.is_directory) {

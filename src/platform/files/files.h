@@ -185,6 +185,11 @@ class Files {
 
   std::unique_ptr<ReadableFile> OpenFile(std::string_view name, FileSystem::Access access,
                                          std::string* host);
+  // Stops with runtime error 3 for `name` when `value`, the value of the variable `variable` that
+  // maps its drive `drive`, is no folder: a folder that is not there, a file, or a name with
+  // blanks around it. The message names the variable and its value.
+  void CheckDriveFolder(std::string_view name, char drive, const std::string& variable,
+                        const std::string& value) const;
   // Finds the entry `part` of `folder`, as written or without regard to case.
   bool FindEntry(const std::string& folder, const std::string& part, std::string* found) const;
   // The path that `host` ends at once its symbolic links are followed (`host` itself when it is
