@@ -17,6 +17,8 @@ std::vector<std::pair<std::string_view, std::optional<Release>>> LayoutChoices()
   return choices;
 }
 
+// The table of quorax's options. A line end in a help text ends its line there, where the
+// block keeps the narrower lines it was written with.
 std::vector<Option> QuoraxOptions(RunOptions* into) {
   return {
       ChoiceOption(
