@@ -108,14 +108,12 @@ sigset_t StopSignalSet() {
 }  // namespace
 
 std::string CommitNote() {
-  switch (commit_stage.load()) {
-    case CommitStage::kNoRun:
-    case CommitStage::kNotCommitted:
-      return "";
-    case CommitStage::kCommitted:
-      return "; the run's files were committed: its new data files are in place";
-    case CommitStage::kLeftToNextStart:
-      return "; the run's files were committed: the next start puts the last of them in place";
+  const CommitStage stage = commit_stage.load();
+  if (stage == CommitStage::kCommitted) {
+    return "; the run's files were committed: its new data files are in place";
+  }
+  if (stage == CommitStage::kLeftToNextStart) {
+    return "; the run's files were committed: the next start puts the last of them in place";
   }
   return "";
 }

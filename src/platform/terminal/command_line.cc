@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::string_view kOptionPrefix = "--";
 
-// The options block: a name two columns in, its text from the column after the widest name
-// (at most kHelpColumn; a longer name has the line to itself), lines of at most kHelpWidth
-// characters.
-constexpr size_t kNameIndent = 2;
-constexpr size_t kHelpColumn = 18;
-constexpr size_t kHelpWidth = 80;
-
 // The options every program takes, answered by ParseOptions itself.
 constexpr std::string_view kHelpName = "--help";
 constexpr std::string_view kVersionName = "--version";
@@ -86,6 +79,13 @@ std::string Synopsis(const Option& option) {
   }
   return option.bare ? name + "[=" + value + "]" : name + "=" + value;
 }
+
+// The options block: a name two columns in, its text from the column after the widest name
+// (at most kHelpColumn; a longer name has the line to itself), lines of at most kHelpWidth
+// characters.
+constexpr size_t kNameIndent = 2;
+constexpr size_t kHelpColumn = 18;
+constexpr size_t kHelpWidth = 80;
 
 struct HelpEntry {
   std::string name;
