@@ -38,7 +38,7 @@ class UserFileBackup {
   // After the last record: checks that the copy is whole, all of USERS.DAT read and USERS.DAT
   // still the file it was before the first read (FileChanged otherwise, USERS.RNK left as it
   // was), keeps that identity in the state for the commit, and puts USERS.RNK in place unsynced:
-  // the commit of the run syncs it (Files::SyncDeferredFiles) before USERS.DAT is replaced. A dry
+  // the run's commit syncs it (HostFiles::SyncDeferredFiles) before USERS.DAT is replaced. A dry
   // run leaves USERS.RNK as it is and hands its copy back, a temporary file, to be removed with
   // the run's others (a real run returns nullptr).
   std::unique_ptr<PendingFile> Finish();

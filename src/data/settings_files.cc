@@ -41,7 +41,7 @@ ConfigRecord ReadConfigFile(Files& files) {
   constexpr std::string_view kOpenedName = "quorax.cfg";
   const std::string host = files.HostPath(kOpenedName);
   FileInfo info;
-  if (files.Stat(host, &info) == 0 && info.type == FileType::kRegular &&
+  if (files.host().Stat(host, &info) == 0 && info.type == FileType::kRegular &&
       info.size < static_cast<int64_t>(ConfigRecord::kSize)) {
     const std::string name = DescribeFile(kConfigFileName, host);
     if (info.size == static_cast<int64_t>(ConfigRecord::kRelease10Size)) {

@@ -65,11 +65,11 @@ void RequireRankFile(Context& ctx, const ConfigRecord& config) {
   const std::string name = config.rank_file_name.str();
   const std::string host = ctx.files.HostPath(name);
   FileInfo info;
-  const int error = host.empty() ? ENOENT : ctx.files.Stat(host, &info);
+  const int error = host.empty() ? ENOENT : ctx.files.host().Stat(host, &info);
   if (error != ENOENT && error != ENOTDIR) return;
   FileInfo folder;
   const bool folder_there =
-      ctx.files.Stat(FolderOf(host), &folder) == 0 && folder.is_directory && error == ENOENT;
+      ctx.files.host().Stat(FolderOf(host), &folder) == 0 && folder.is_directory && error == ENOENT;
   const std::string absolute = AbsoluteHostPath(host);
   throw RunError(
       folder_there ? kErrorFileNotFound : kErrorPathNotFound,

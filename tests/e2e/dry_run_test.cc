@@ -232,7 +232,7 @@ TEST(DryRunE2eTest, ADryRunStartsOverWhenTheBoardWritesUsersDatAndLeavesNothingW
     ASSERT_TRUE(dry.WaitUntilStopped()) << dry.Output();
     // A caller of record 7 logs off with 900 posts more, as the board saves it.
     std::string users = ReadBytes(dir.File(kUsers));
-    const size_t posts = 7 * UserRecord::kSize + UserRecord::kPostsOffset;
+    const size_t posts = 7 * UserRecord::kSize + kR1567Users.posts;
     uint8_t count[2];
     StoreU16(count, static_cast<uint16_t>(LoadU16(ByteData(users) + posts) + 900));
     users.replace(posts, 2, std::string(CharView(count, 2)));

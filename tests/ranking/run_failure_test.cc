@@ -9,7 +9,7 @@
 
 #include "platform/files/faulty_file_system.h"
 #include "platform/files/forwarding_file_system.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "support/coarse_times_file_system.h"
 
 namespace quorax {
@@ -62,7 +62,7 @@ class UserFileReadsFail : public ForwardingFileSystem {
   };
 };
 
-class RunFailureTest : public testing::TestBoard {
+class RunFailureTest : public testing::RankingBoardTest {
  protected:
   // A board on the last day of a contest, with tracking files and an award file.
   void WriteBoard() {

@@ -16,7 +16,7 @@
 #include "data/endian.h"
 #include "platform/cp437.h"
 #include "platform/run_error.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "shell/program.h"
 #include "support/expect_run_error.h"
 #include "support/unsynced_file_system.h"
@@ -110,7 +110,7 @@ struct Outcome {
   std::string detail;
 };
 
-class BadFilesTest : public testing::BoardTest {
+class BadFilesTest : public testing::ContextTest {
  protected:
   // Empties the folder and writes `board` into it.
   void WriteBoard(const std::map<std::string, std::string>& board) {

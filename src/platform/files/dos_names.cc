@@ -16,9 +16,6 @@ namespace quorax {
 
 namespace {
 
-// As many links as the system itself follows in one name.
-constexpr int kMaxLinks = 40;
-
 // A name part in lower case: the ASCII letters, and the accented capitals of Latin-1 in UTF-8
 // (U+00C0 to U+00DE, bytes C3 80 to C3 9E), which hold every accented letter of code page 437.
 std::string FoldCaseOf(std::string_view part) {
@@ -153,26 +150,6 @@ void Files::CheckDriveFolder(std::string_view name, char drive, const std::strin
                                          ": stands for " + variable + "=\"" +
                                          HostNameToCp437(value) + "\", which " + problem + "; " +
                                          fix);
-}
-
-std::string Files::FinalTarget(const std::string& host, int* error) const {
-  std::string path = host;
-  *error = 0;
-  for (int links = 0;; ++links) {
-    std::string target;
-    int result = fs_.ReadLink(path, &target);
-    // No link, or nothing there.
-    if (result == EINVAL || result == ENOENT || result == ENOTDIR) return path;
-    if (result != 0) {
-      *error = result;
-      return path;
-    }
-    if (links == kMaxLinks) {
-      *error = ELOOP;
-      return path;
-    }
-    path = LinkTargetPath(path, target);
-  }
 }
 
 std::string Files::DisplayName(std::string_view name) const {
