@@ -34,7 +34,7 @@ std::string Bytes(int64_t size) { return std::to_string(size) + " bytes"; }
 // The release of the board: the one --layout names, or the one the size of RENEGADE.DAT tells.
 Release ReleaseOfBoard(Context& ctx, const std::string& name, int64_t size) {
   const std::string who = ctx.files.DisplayName(name);
-  if (const std::optional<Release> forced = ctx.state.options.layout) {
+  if (const std::optional<Release> forced = ctx.state.named_release) {
     const BoardLayout& board = BoardLayoutOf(*forced);
     if (size < static_cast<int64_t>(board.general_size)) {
       Refuse(who + " is " + Bytes(size) + ", shorter than the " +
@@ -122,8 +122,8 @@ void CheckFirstUser(Context& ctx, const BoardLayout& board, const std::string& d
 // RENEGADE.DAT does: the data path and the record size were taken from the release named. "" when
 // --layout was not given or agrees.
 std::string ForcedLayoutNote(const Context& ctx) {
-  if (!ctx.state.options.layout) return "";
-  const BoardLayout& named = BoardLayoutOf(*ctx.state.options.layout);
+  if (!ctx.state.named_release) return "";
+  const BoardLayout& named = BoardLayoutOf(*ctx.state.named_release);
   const int64_t size = ctx.state.general_size;
   const BoardLayout* found = nullptr;
   if (size >= kEarlyGeneralSize) {

@@ -390,7 +390,7 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
 }
 
 void RunRankingPass(Context& ctx, RunReport* report) {
-  const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
+  const bool ascii_bulletin = ctx.state.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report);
   if (report) report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);

@@ -151,13 +151,12 @@ class RankingBoardTest : public testing::ContextTest {
     Context ctx{state_, console_, files_, clock_, edition, publisher_};
     return RebuildUserFiles(ctx);
   }
-  // The same on another file system (a faulty one); returns the runtime error's number or 0,
-  // and keeps its detail in error_detail_.
+  // The same on another file system (a faulty one), a dry run when dry_run_; returns the runtime
+  // error's number or 0, and keeps its detail in error_detail_.
   int RunOn(FileSystem& fs, RunMode mode, const Edition& edition = CreditsEdition()) {
     Files files(fs, env_);
     state_.run_mode = mode;
-    // The form the start chooses for the options of the state.
-    std::unique_ptr<Publisher> publisher = MakePublisher(state_.options.dry_run, files, console_);
+    std::unique_ptr<Publisher> publisher = MakePublisher(dry_run_, files, console_);
     Context ctx{state_, console_, files, clock_, edition, *publisher};
     RunError error = RunErrorOf([&] { RunRankingPass(ctx); });
     error_detail_ = error.detail();
@@ -198,6 +197,7 @@ class RankingBoardTest : public testing::ContextTest {
   }
 
   std::string error_detail_;
+  bool dry_run_ = false;
 };
 
 }  // namespace quorax::testing

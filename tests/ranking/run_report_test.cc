@@ -32,7 +32,6 @@ class RunReportTest : public testing::RankingBoardTest {
                           const Edition& edition = CreditsEdition()) {
     const State loaded = state_;
     state_.run_mode = mode;
-    state_.options.report = kind;
     RunReport report(files_, kind, "quorax", dry_run);
     std::unique_ptr<Publisher> publisher = MakePublisher(dry_run, files_, console_);
     Context ctx{state_, console_, files_, clock_, edition, *publisher};

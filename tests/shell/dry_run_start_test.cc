@@ -44,7 +44,7 @@ class DryRunStartTest : public testing::ContextTest {
   int Start(FileSystem& fs, bool dry_run, const std::vector<std::string>& args) {
     Files files(fs, env_);
     State state;
-    state.options.ascii_bulletin = true;
+    state.ascii_bulletin = true;
     ScriptedConsole console;
     std::unique_ptr<Publisher> publisher = MakePublisher(dry_run, files, console);
     Context ctx{state, console, files, clock_, CreditsEdition(), *publisher};
