@@ -10,8 +10,9 @@ RunReport::RunReport(Files& files, ReportKind kind, std::string program)
 void RunReport::Begin(const Context& ctx) {
   const State& state = ctx.state;
   file_.reset();  // the file of an earlier attempt goes with its content
-  file_ =
-      std::make_unique<ScratchFile>(files_, ".", "the report's temporary file (working folder)");
+  const std::string folder = TemporaryFolder(files_.env());
+  file_ = std::make_unique<ScratchFile>(files_, folder,
+                                        "the report's temporary file (in " + folder + ")");
   format_ = kind_ == ReportKind::kJson ? MakeJsonReport() : MakeTextReport();
   mode_ = state.run_mode;
   days_left_before_ = state.award.days_left;

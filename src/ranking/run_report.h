@@ -18,8 +18,9 @@
 
 namespace quorax {
 
-// Fed by the pass user by user and written as it goes into a file without a name in the working
-// folder, so that a board of any size costs no memory; printed once the program's screen is done.
+// Fed by the pass user by user and written as it goes into a file without a name in the system's
+// temporary folder, so that a board of any size costs no memory; printed once the program's
+// screen is done.
 class RunReport {
  public:
   // `kind`: the table of the users changed beyond their points, of all users changed, or JSON.
