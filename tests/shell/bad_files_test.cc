@@ -530,6 +530,14 @@ TEST_F(BadFilesTest, NamesOfOneByteRepeatedToTheFullCapacity) {
       ExpectSoundEnd(outcome, before, what);
       continue;
     }
+    if (c == ' ') {
+      // Blanks around a name are no part of it, as in DOS: a name of blanks names nothing, and
+      // the detail shows it between quotes.
+      EXPECT_EQ(outcome.code, kErrorPathNotFound) << what << ": " << outcome.detail;
+      EXPECT_EQ(outcome.detail, "\"" + std::string(13, c) + "\": path not found");
+      ExpectSoundEnd(outcome, before, what);
+      continue;
+    }
     ASSERT_EQ(outcome.code, 0) << what << ": " << outcome.detail;
     EXPECT_EQ(ReadBytes(dir_.File(HostPart(std::string(13, c)))).size(), kRankSize) << what;
     EXPECT_TRUE(PathExists(dir_.File(HostPart(std::string(35, c))))) << what;
