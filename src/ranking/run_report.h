@@ -12,6 +12,7 @@
 #include "data/user_record.h"
 #include "platform/files.h"
 #include "platform/scratch_file.h"
+#include "ranking/node_update.h"
 #include "ranking/report_format.h"
 #include "ranking/top_list.h"
 #include "ranking/user_change.h"
@@ -38,9 +39,11 @@ class RunReport {
   void LeftOut() { ++counts_.left_out; }
   // A prize of the contest's last day, paid to user `number`.
   void Prize(int place, int64_t number, const std::string& name, int32_t prize);
-  // Ends the report once the run's files are in place (in a dry run: would be): the counts, the
-  // prizes, the bulletin's first `list_length` places and the contest's days as they now stand.
-  void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted);
+  // Ends the report once the run's files are in place and the nodes told (in a dry run: would
+  // be): the counts, the prizes, the nodes told (`nodes_failed`: the node file stopped the
+  // update), the bulletin's first `list_length` places and the contest's days as they now stand.
+  void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted,
+           const NodeUpdate& nodes, bool nodes_failed);
 
   // Whether End was reached: only a whole report is printed.
   bool complete() const { return complete_; }
