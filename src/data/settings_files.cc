@@ -1,7 +1,7 @@
 #include "data/settings_files.h"
 
 #include "data/endian.h"
-#include "platform/file_errors.h"
+#include "platform/files/file_errors.h"
 #include "platform/run_error.h"
 
 namespace quorax {

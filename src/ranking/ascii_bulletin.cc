@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
-#include "platform/file_errors.h"
+#include "platform/files/file_errors.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 #include "ranking/bulletin.h"
 
 namespace quorax {

@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
-#include "platform/pc_colors.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/pc_colors.h"
 
 namespace quorax {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/state.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "ranking/top_list.h"
 
 namespace quorax {

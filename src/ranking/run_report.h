@@ -10,8 +10,8 @@
 
 #include "data/state.h"
 #include "data/user_record.h"
-#include "platform/files.h"
-#include "platform/scratch_file.h"
+#include "platform/files/files.h"
+#include "platform/files/scratch_file.h"
 #include "ranking/node_update.h"
 #include "ranking/report_format.h"
 #include "ranking/top_list.h"
