@@ -32,13 +32,18 @@ ProgramResult Tool(const std::vector<std::string>& argv, const std::string& dir)
   return RunBuiltProgram("/usr/bin/env", argv, dir);
 }
 
+// mkfs.fat, which lies outside the PATH of other users than root.
+std::string MkfsFat() {
+  return access("/usr/sbin/mkfs.fat", X_OK) == 0 ? "/usr/sbin/mkfs.fat" : "mkfs.fat";
+}
+
 // A FAT image made in `dir` and mounted read-write at `dir`/mnt by fusefat, unmounted again on
 // every way out of the test.
 class FatMount {
  public:
   explicit FatMount(const TempDir& dir) : image_(dir.File("fat.img")), point_(dir.File("mnt")) {
     std::filesystem::create_directory(point_);
-    ProgramResult made = Tool({"mkfs.fat", "-C", image_, "8192"}, dir.path());
+    ProgramResult made = Tool({MkfsFat(), "-C", image_, "8192"}, dir.path());
     if (made.status != 0) {
       error_ = "mkfs.fat failed: " + made.out + made.err;
       return;
@@ -100,7 +105,7 @@ std::map<std::string, std::string> Contents(const std::string& dir) {
 }
 
 TEST(FatBoardE2eTest, MaintenanceAndAwardRunsOnAFuseFatMountWriteWhatTheyWriteElsewhere) {
-  ASSERT_TRUE(ToolWorks({"mkfs.fat", "--help"}, "dosfstools"));
+  ASSERT_TRUE(ToolWorks({MkfsFat(), "--help"}, "dosfstools"));
   ASSERT_TRUE(ToolWorks({"sh", "-c", "command -v fusefat"}, "fusefat"));
   ASSERT_TRUE(ToolWorks({"fusermount", "-V"}, "fuse"));
   TempDir dir;
