@@ -69,17 +69,34 @@ TEST(NameBlanksE2eTest, BlanksAroundNamesAreIgnoredAndTheSettingsKeepThem) {
   }
 }
 
-TEST(NameBlanksE2eTest, ADetailShowsANameWithABlankAtItsEndBetweenQuotes) {
-  TempDir dir;
-  const std::string board = MakeBoard(dir, "", "NOWHERE\\QUORAXS.ANS ");
-  const std::map<std::string, std::string> before = FilesWithTimes(board);
-  ProgramResult run = RunBuiltProgram("quorax", {"/M"}, board);
-  EXPECT_EQ(run.status, 3) << run.out << run.err;
-  EXPECT_NE(run.err.find("Runtime error 3: \"NOWHERE\\QUORAXS.ANS \" (host file "
-                         "NOWHERE/QUORAXS.ANS): path not found"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(FilesWithTimes(board), before);
+TEST(NameBlanksE2eTest, ADetailShowsANameWithABlankAtAnEndOfAPartBetweenQuotes) {
+  struct Case {
+    const char* renegade_path;
+    const char* bulletin;
+    const char* detail;  // "{dir}" for the board's folder
+  };
+  const Case cases[] = {
+      {"", "NOWHERE\\QUORAXS.ANS ",
+       "Runtime error 3: \"NOWHERE\\QUORAXS.ANS \" (host file NOWHERE/QUORAXS.ANS): path not "
+       "found"},
+      // The folder's blank ends up before the file name that follows it.
+      {"{dir}/NOWHERE/ ", "MISC\\QUORAXS.ANS",
+       "Runtime error 3: \"{dir}/NOWHERE/ RENEGADE.DAT\" (host file {dir}/NOWHERE/RENEGADE.DAT): "
+       "path not found"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string board = MakeBoard(dir, c.renegade_path, c.bulletin);
+    std::string detail = c.detail;
+    for (size_t at; (at = detail.find("{dir}")) != std::string::npos;) {
+      detail.replace(at, 5, dir.path());
+    }
+    const std::map<std::string, std::string> before = FilesWithTimes(board);
+    ProgramResult run = RunBuiltProgram("quorax", {"/M"}, board);
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find(detail), std::string::npos) << run.err;
+    EXPECT_EQ(FilesWithTimes(board), before);
+  }
 }
 
 }  // namespace

@@ -10,8 +10,25 @@
 
 namespace quorax {
 
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// Whether a blank begins or ends `name` or one of its parts: a blank that resolving it ignores.
+bool HasBlankAtAnEnd(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != ' ') continue;
+    if (i == 0 || i + 1 == name.size() || IsSeparator(name[i - 1]) || IsSeparator(name[i + 1])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string ShownName(std::string_view name) {
-  if (name.empty() || (name.front() != ' ' && name.back() != ' ')) return std::string(name);
+  if (!HasBlankAtAnEnd(name)) return std::string(name);
   return "\"" + std::string(name) + "\"";
 }
 

@@ -13,8 +13,8 @@
 
 namespace quorax {
 
-// A name as error details show it: between double quotes when a blank begins or ends it, so that
-// the blank can be seen (the name is resolved without it).
+// A name as error details show it: between double quotes when a blank begins or ends it or one
+// of its parts, so that the blank can be seen (the name is resolved without it).
 std::string ShownName(std::string_view name);
 // A host path as error details show it: in code page 437, quoted as ShownName quotes.
 std::string ShownHostName(const std::string& host);
