@@ -62,9 +62,12 @@ class Publisher {
                           const SameContent& same = {}, const BeforeWrite& before = {}) {
     return WriteIfChanged(name, bytes, same, before);
   }
-  // Opens an existing file to change bytes of it in place (MULTNODE.DAT); nullptr when there is
-  // none to change.
+  // Opens an existing file to change bytes of it in place (MULTNODE.DAT), as Files::OpenInPlace
+  // does in either form; nullptr when there is none.
   virtual std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name) = 0;
+  // Writes `bytes` at `offset` of a file that OpenInPlace opened; a form that changes nothing in
+  // place leaves the file as it is.
+  virtual void WriteInPlace(InPlaceFile& file, std::string_view bytes, int64_t offset) = 0;
 
   // The backup copy `copy` of a file of the board, whole, that a ranking run made before its
   // pass: put in place unsynced (the commit syncs it before anything relies on it), and nullptr
@@ -84,9 +87,8 @@ class Publisher {
   // put in place, when USERS.DAT is no longer the file it was.
   virtual void CommitRunFiles(const std::vector<PendingFile*>& files,
                               const std::optional<FileIdentity>& started_from) = 0;
-  // Makes the files that follow from the committed ones (`outputs`: the node update, the
-  // bulletins and the lists) once the run's files are in place; a form that put none in place
-  // makes none of them.
+  // Makes the files that follow from the committed ones (`outputs`: the bulletins and the lists)
+  // once the run's files are in place; a form that put none in place makes none of them.
   virtual void AfterCommit(const std::function<void()>& outputs) = 0;
 
   // The screen's words for the form: the notice under the mode message at the start ("" for

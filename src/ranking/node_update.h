@@ -2,6 +2,7 @@
 #ifndef QUORAX_RANKING_NODE_UPDATE_H_
 #define QUORAX_RANKING_NODE_UPDATE_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,30 @@
 
 namespace quorax {
 
+// A node told to read its caller's record again.
+struct ToldNode {
+  int node = 0;      // from 1, the record's place in the node file
+  int64_t user = 0;  // the caller: the record number in USERS.DAT
+  std::string name;  // the caller's name as the node file holds it (code page 437)
+};
+
+// What an update of the node file did: whether there was one, and the nodes told, in order.
+struct NodeUpdate {
+  bool node_file = false;
+  std::vector<ToldNode> told;
+};
+
 // Sets NUpdate in the record of every node of MULTNODE.DAT (`name`, of `board`'s layout) whose
 // caller's user record is marked in `changed` (by record position), writing that one status byte
 // in place as Renegade does: the node then reads its caller's record again at its next menu
-// instead of writing its old copy back at logoff. The file is changed through `publisher`
-// (Publisher::OpenInPlace). Without a MULTNODE.DAT nothing is done. A node
-// file that cannot be read or written stops with its runtime error, naming it. Returns the
-// number of nodes told.
-int UpdateNodesOfChangedCallers(Publisher& publisher, const std::string& name,
-                                const BoardLayout& board, const std::vector<bool>& changed);
+// instead of writing its old copy back at logoff. The file is opened and written through
+// `publisher` (Publisher::OpenInPlace, Publisher::WriteInPlace): a form that changes nothing in
+// place (a dry run's) only finds the nodes, the file opened as a real run opens it. Without a
+// MULTNODE.DAT nothing is done. A node file that cannot be read or written stops with its
+// runtime error, naming it; `*update` then holds what was done before.
+void UpdateNodesOfChangedCallers(Publisher& publisher, const std::string& name,
+                                 const BoardLayout& board, const std::vector<bool>& changed,
+                                 NodeUpdate* update);
 
 }  // namespace quorax
 

@@ -28,6 +28,9 @@ class BoardPublisher : public Publisher {
   void ClearLeftovers(const std::string& folder) override;
   void WriteFile(std::string_view name, std::string_view bytes) override;
   std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name) override;
+  void WriteInPlace(InPlaceFile& file, std::string_view bytes, int64_t offset) override {
+    file.WriteAt(bytes, offset);
+  }
   std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                            BackupUse use) override;
   void PlaceBackupAfterStop(const std::function<std::unique_ptr<PendingFile>()>& finish) override;
@@ -49,7 +52,8 @@ class BoardPublisher : public Publisher {
 
 // A dry run: the whole run, holding the locks, with nothing put in place and nothing written but
 // temporary files, which are removed. An interrupted commit is left as it is (kKept), as is what
-// killed runs left; the files written anew and the changes in place are not made; the backup
+// killed runs left; the files written anew and the changes in place are not made (a file to
+// change in place is opened and read as a real run does, to find what it would change); the backup
 // copies stay temporary files, removed with the run's files in place of their commit, which
 // takes the same look at USERS.DAT as a real one (and a stopped pass finishes none); nothing
 // follows the commit.
@@ -60,7 +64,10 @@ class DryRunPublisher : public Publisher {
   LeftCommit TakeUpLeftCommit(const std::function<bool(const std::string&)>& lock) override;
   void ClearLeftovers(const std::string&) override {}
   void WriteFile(std::string_view, std::string_view) override {}
-  std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view) override { return nullptr; }
+  std::unique_ptr<InPlaceFile> OpenInPlace(std::string_view name) override {
+    return files_.OpenInPlace(name);
+  }
+  void WriteInPlace(InPlaceFile&, std::string_view, int64_t) override {}
   std::unique_ptr<PendingFile> PlaceBackup(std::unique_ptr<PendingFile> copy,
                                            BackupUse use) override;
   void PlaceBackupAfterStop(const std::function<std::unique_ptr<PendingFile>()>&) override {}

@@ -223,24 +223,13 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
   }
 }
 
-// What follows from the committed files: the nodes of callers on line are told first, so that
-// none writes an old copy back at logoff (a node file that fails does not keep the bulletin from
-// being written), then the bulletins.
-void MakeOutputs(Context& ctx, const RankingOutcome& outcome, bool ascii_bulletin) {
-  std::optional<RunError> node_failure;
-  if (!ctx.state.node_file.empty()) {
-    try {
-      UpdateNodesOfChangedCallers(ctx.publisher, ctx.state.node_file, ctx.state.board(),
-                                  outcome.changed_records);
-    } catch (const RunError& error) {
-      node_failure = error;
-    }
-  }
+// What follows from the committed files: the bulletin, and with --ascii-bulletin its plain-text
+// twin.
+void WriteBulletins(Context& ctx, const RankingOutcome& outcome, bool ascii_bulletin) {
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   if (ascii_bulletin) {
     WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   }
-  if (node_failure) throw *node_failure;
 }
 
 }  // namespace
@@ -393,9 +382,26 @@ void RunRankingPass(Context& ctx, RunReport* report) {
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report);
-  if (report) report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  // Made only once the data files are in place.
-  ctx.publisher.AfterCommit([&] { MakeOutputs(ctx, outcome, ascii_bulletin); });
+  // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
+  // a form that changes nothing in place only finds them. A node file that fails does not keep
+  // the report or the bulletin from being written.
+  NodeUpdate nodes;
+  std::optional<RunError> node_failure;
+  if (!ctx.state.node_file.empty()) {
+    try {
+      UpdateNodesOfChangedCallers(ctx.publisher, ctx.state.node_file, ctx.state.board(),
+                                  outcome.changed_records, &nodes);
+    } catch (const RunError& error) {
+      node_failure = error;
+    }
+  }
+  if (report) {
+    report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
+                node_failure.has_value());
+  }
+  // Written only once the data files are in place.
+  ctx.publisher.AfterCommit([&] { WriteBulletins(ctx, outcome, ascii_bulletin); });
+  if (node_failure) throw *node_failure;
 }
 
 }  // namespace quorax

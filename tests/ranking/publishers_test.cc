@@ -48,7 +48,11 @@ TEST_F(PublishersTest, NothingGivenToTheDryFormReachesTheBoard) {
   dry.ClearLeftovers(dir_.path());
   dry.WriteFile("LIST.TXT", "new list");
   EXPECT_FALSE(dry.WriteFileIfChanged("LIST.TXT", "new list"));
-  EXPECT_EQ(dry.OpenInPlace("NODES.DAT"), nullptr);
+  std::unique_ptr<InPlaceFile> nodes = dry.OpenInPlace("NODES.DAT");
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_EQ(nodes->ReadAt(0, 5), "nodes");  // read as a real run reads it
+  dry.WriteInPlace(*nodes, "N", 0);
+  nodes->Close();
   std::unique_ptr<PendingFile> backup = files.CreatePending("LIST.BAK", "LIST.TXT");
   backup->Write("old list");
   backup = dry.PlaceBackup(std::move(backup), BackupUse::kReadBack);

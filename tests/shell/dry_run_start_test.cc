@@ -70,6 +70,9 @@ TEST_F(DryRunStartTest, NoFileOfTheBoardChangesWhateverTheStartMeets) {
          AwardRecord award = SampleAwards();
          award.days_left = 0;
          WriteBytes(dir.File("QUORAX.AWD"), AwardFileBytes(award));
+         // Node 2 not told yet of its caller, whom the run changes.
+         WriteBytes(dir.File("DATA/MULTNODE.DAT"),
+                    SampleNodeFile(BoardLayoutOf(Release::kR562), 2));
        },
        0,
        true},

@@ -3,6 +3,7 @@
 #ifndef QUORAX_TESTS_SUPPORT_BOARD_CHANGE_LOG_H_
 #define QUORAX_TESTS_SUPPORT_BOARD_CHANGE_LOG_H_
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ namespace quorax::testing {
 
 // Passes everything on, and notes, as "<operation> <path>", every creation of a file other than a
 // temporary file of a pending write, every rename (a rename puts a file in place), every removal
-// and change of owner of a file it did not see created, and every file opened to be changed in
-// place. What a start makes and removes of its own temporary files is no change.
+// and change of owner of a file it did not see created, and every write into a file opened to be
+// changed in place. What a start makes and removes of its own temporary files is no change.
 class BoardChangeLog : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
@@ -34,8 +35,10 @@ class BoardChangeLog : public ForwardingFileSystem {
     return ForwardingFileSystem::CreateNew(path, mode, file);
   }
   int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
-    changes_.push_back("change in place " + path);
-    return ForwardingFileSystem::OpenInPlace(path, file);
+    std::unique_ptr<WritableFile> inner;
+    const int result = ForwardingFileSystem::OpenInPlace(path, &inner);
+    if (result == 0) *file = std::make_unique<InPlace>(*this, path, std::move(inner));
+    return result;
   }
   int Rename(const std::string& from, const std::string& to) override {
     changes_.push_back("rename to " + to);
@@ -51,6 +54,25 @@ class BoardChangeLog : public ForwardingFileSystem {
   }
 
  private:
+  // A file opened in place, whose writes are changes.
+  class InPlace : public ForwardingWritableFile {
+   public:
+    InPlace(BoardChangeLog& log, std::string path, std::unique_ptr<WritableFile> inner)
+        : ForwardingWritableFile(std::move(inner)), log_(log), path_(std::move(path)) {}
+    int Write(const void* data, size_t size) override {
+      log_.changes_.push_back("write in place " + path_);
+      return ForwardingWritableFile::Write(data, size);
+    }
+    int WriteAt(const void* data, size_t size, int64_t offset) override {
+      log_.changes_.push_back("write in place " + path_);
+      return ForwardingWritableFile::WriteAt(data, size, offset);
+    }
+
+   private:
+    BoardChangeLog& log_;
+    std::string path_;
+  };
+
   std::set<std::string> made_;
   std::vector<std::string> changes_;
 };
