@@ -1,6 +1,6 @@
-// The layers of src/ and the one direction of their includes: platform <- data <-
-// ranking/setup/converter <- shell, with tools beside (on data and platform). data/ uses platform/
-// for its files only: it includes none of the console's headers.
+// The layers of src/ and the one direction of their includes: platform <- data <- lists <-
+// ranking, and data <- setup/converter, all <- shell, with tools beside (on data and platform).
+// data/ uses platform/ for its files only: it includes none of the console's headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +24,11 @@ const std::map<std::string, std::set<std::string>>& AllowedFolders() {
   static const std::map<std::string, std::set<std::string>> allowed = {
       {"platform", {"platform"}},
       {"data", {"data", "platform"}},
-      {"ranking", {"ranking", "data", "platform"}},
+      {"lists", {"lists", "data", "platform"}},
+      {"ranking", {"ranking", "lists", "data", "platform"}},
       {"setup", {"setup", "data", "platform"}},
       {"converter", {"converter", "data", "platform"}},
-      {"shell", {"shell", "ranking", "setup", "converter", "data", "platform"}},
+      {"shell", {"shell", "ranking", "lists", "setup", "converter", "data", "platform"}},
       {"tools", {"tools", "data", "platform"}},
   };
   return allowed;
