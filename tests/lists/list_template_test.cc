@@ -32,10 +32,25 @@ TEST(ListTemplateTest, FieldsTakeTheColumnsOfTheirOwnText) {
   EXPECT_EQ(FillPlainTemplate(art, TwoPlaces()).bytes,
             "The Bes 1/2/27 *******      3 x@y\r\n"
             "        1|VELVET W|Grand Master |     3780\r\n"
-            "        2|Nobody Yet     |        |         ");
+            "        2|Nobody Yet     |        |         \r\n");
   const ListFile ansi = FillAnsiTemplate(art, TwoPlaces());
   ASSERT_EQ(ansi.date_spans.size(), 1u);
   EXPECT_EQ(ansi.bytes.substr(ansi.date_spans[0].first, ansi.date_spans[0].second), "1/2/27");
+}
+
+// Art drawn with cursor positions, as an ANSI editor saves it, keeps its shape in the plain form.
+TEST(ListTemplateTest, ThePlainFormCarriesOutTheArtsCursorMoves) {
+  // A run of 85 characters wraps at the 80th column, as on the screen.
+  const ListTemplate art =
+      ParseListTemplate("T.TPL",
+                        "\x1b[2J\x1b[3;5H\x1b[1;33m@NAME01@\x1b[1;1H\xDC\xDC\x1b[2B\x1b[2D*\x1b[s"
+                        "\x1b[1;70H@DATE____@\x1b[u+\x1b[4;1H" +
+                            std::string(85, '=') + "end");
+  const ListFile plain = FillPlainTemplate(art, TwoPlaces());
+  EXPECT_EQ(plain.bytes, "\xDC\xDC" + std::string(67, ' ') + "1/2/27    \r\n\r\n*+  VELVET W\r\n" +
+                             std::string(80, '=') + "\r\n=====end\r\n");
+  ASSERT_EQ(plain.date_spans.size(), 1u);
+  EXPECT_EQ(plain.bytes.substr(plain.date_spans[0].first, 6), "1/2/27");
 }
 
 TEST(ListTemplateTest, AnAtThatBeginsNoFieldIsRefusedWithItsLineAndColumn) {
