@@ -45,7 +45,7 @@ void PublishLists(Context& ctx, const ListsSettings& lists, const std::vector<Sh
       if (published == Published::kUnchanged) ++unchanged;
     }
   }
-  if (!ctx.state.options.dry_run) ShowPublishedCounts(ctx, created, unchanged);
+  if (!ctx.state.dry_run) ShowPublishedCounts(ctx, created, unchanged);
 }
 
 }  // namespace quorax
