@@ -10,6 +10,7 @@
 #include "data/endian.h"
 #include "data/renegade_files.h"
 #include "data/user_record.h"
+#include "lists/list_outputs.h"
 #include "platform/run_error.h"
 #include "platform/test_pause.h"
 #include "ranking/ascii_bulletin.h"
@@ -22,6 +23,7 @@
 #include "ranking/rank_assignment.h"
 #include "ranking/run_messages.h"
 #include "ranking/run_report.h"
+#include "ranking/shown_lists.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
 #include "ranking/track_index.h"
@@ -142,8 +144,13 @@ class ProgressLine {
 
 // Everything one pass works with besides the files.
 struct PassState {
-  PassState(bool award, bool prizes, int length, const ConfigRecord& config)
-      : award_run(award), prize_day(prizes), list_length(length), weights(config) {}
+  PassState(bool award, bool prizes, int length, const ConfigRecord& config,
+            const ListsSettings* lists)
+      : award_run(award),
+        prize_day(prizes),
+        list_length(length),
+        weights(config),
+        top_lists(lists) {}
 
   const bool award_run;
   const bool prize_day;  // the last day of a contest
@@ -153,6 +160,8 @@ struct PassState {
   TrackRecord track;  // all zero until a tracking record is read
   PrizeWinners winners;
   std::unique_ptr<TrackIndex> by_name;  // QUORAX.BK's records by name, when it exists
+  ListCollector top_lists;              // the lists of QUORAX.INI
+  int users_ranked = 0;
 };
 
 // Loads the track buffer with the user's own tracking record when the buffer follows someone
@@ -205,6 +214,12 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
         MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
   }
   if (pass.prize_day) pass.winners.Consider(position, period_points);
+  ++pass.users_ranked;
+  if (!pass.top_lists.empty()) {
+    pass.top_lists.Offer(position, user, points, period_points,
+                         (user.StateFlags() & kNoPointsStateFlag) != 0,
+                         [&] { return RankNameField(user, config.sysop_string_number, rank); });
+  }
   return RankedUser{points, period_points, paid};
 }
 
@@ -223,13 +238,27 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
   }
 }
 
-// What follows from the committed files: the bulletin, and with --ascii-bulletin its plain-text
-// twin.
-void WriteBulletins(Context& ctx, const RankingOutcome& outcome, bool ascii_bulletin) {
+// A prize winner's record as the prizes left it, for the lists by the award currency.
+void RecountPrizeWinner(Context& ctx, PassState& pass, PendingFile& users, int64_t position) {
+  const UserLayout& layout = ctx.state.users();
+  const std::string bytes =
+      users.ReadAt(position * static_cast<int64_t>(layout.record_size), layout.record_size);
+  if (bytes.size() != layout.record_size) return;
+  const UserRecord user(layout, ByteData(bytes));
+  pass.top_lists.Recount(position, user, [&] {
+    return RankNameField(user, ctx.state.config.sysop_string_number, nullptr);
+  });
+}
+
+// What follows from the committed files: the bulletin (and with --ascii-bulletin its plain-text
+// twin), then the files of the lists of `lists` (QUORAX.INI), `shown` as the run left them.
+void MakeOutputs(Context& ctx, const RankingOutcome& outcome, bool ascii_bulletin,
+                 const ListsSettings* lists, const std::vector<ShownList>& shown) {
   WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   if (ascii_bulletin) {
     WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   }
+  if (lists) PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config));
 }
 
 }  // namespace
@@ -308,12 +337,12 @@ PassFiles RankAllUsers(Context& ctx, PassState& pass, UserFileBackup& users_in,
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSettings* lists) {
   State& state = ctx.state;
   Screen& screen = ctx.console.screen();
   const bool award_run = state.run_mode == RunMode::kAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
-                 TopListLength(state.config.top_user_count), state.config);
+                 TopListLength(state.config.top_user_count), state.config, lists);
 
   // USERS.DAT is read once, by the pass, and copied to USERS.RNK as the pass reads it.
   ShowBackupMessages(ctx.console);
@@ -338,6 +367,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   if (pass.prize_day) {
     for (int64_t position : PayPrizes(users_out, pass.winners, state.award, ctx.edition, layout)) {
       changed.Mark(position);
+      if (!pass.top_lists.empty()) RecountPrizeWinner(ctx, pass, users_out, position);
     }
     if (report) ReportPrizes(*report, users_out, pass.winners, state.award, layout);
   }
@@ -352,17 +382,19 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   }
   // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
   ctx.publisher.CommitRunFiles(run_files, state.user_file_copy);
-  return RankingOutcome{pass.list, pass.list_length, countdown.restarted, changed.TakePositions()};
+  return RankingOutcome{pass.list,           pass.list_length,
+                        countdown.restarted, changed.TakePositions(),
+                        pass.users_ranked,   std::move(pass.top_lists)};
 }
 
-RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
+RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report, const ListsSettings* lists) {
   // Each attempt starts from the settings as they were loaded: a withdrawn attempt may have
   // counted the contest day down, or ended the contest and so set the mode back to "/M".
   const State loaded = ctx.state;
   for (int attempt = 1;; ++attempt) {
     try {
       if (report) report->Begin(ctx);
-      return RebuildUserFiles(ctx, report);
+      return RebuildUserFiles(ctx, report, lists);
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.
@@ -378,10 +410,15 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
   }
 }
 
-void RunRankingPass(Context& ctx, RunReport* report) {
+void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
-  RankingOutcome outcome = RankWhileUnchanged(ctx, report);
+  RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
+  std::vector<ShownList> shown;
+  if (lists) {
+    shown = outcome.lists.Shown(
+        RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
+  }
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
   // a form that changes nothing in place only finds them. A node file that fails does not keep
   // the report or the bulletin from being written.
@@ -397,10 +434,10 @@ void RunRankingPass(Context& ctx, RunReport* report) {
   }
   if (report) {
     report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
-                node_failure.has_value());
+                node_failure.has_value(), shown);
   }
   // Written only once the data files are in place.
-  ctx.publisher.AfterCommit([&] { WriteBulletins(ctx, outcome, ascii_bulletin); });
+  ctx.publisher.AfterCommit([&] { MakeOutputs(ctx, outcome, ascii_bulletin, lists, shown); });
   if (node_failure) throw *node_failure;
 }
 

@@ -97,6 +97,7 @@ class JsonReport : public ReportFormat {
     text += Member("prize_day", Bool(end.prize_day)) + "," + Member("prizes", Prizes(end)) + ",\n";
     text += Member("nodes", Nodes(end)) + ",\n";
     text += Member("bulletin", Bulletin(end)) + ",\n";
+    if (!end.lists.empty()) text += Member("lists", Lists(end)) + ",\n";
     text += Member("contest", "{" + Member("days", Number(end.contest_days)) + "," +
                                   Member("days_left_before", Number(end.days_left_before)) + "," +
                                   Member("days_left_after", Number(end.days_left_after)) + "," +
@@ -129,6 +130,29 @@ class JsonReport : public ReportFormat {
     return "{" + Member("file", end.node_file.empty() ? "null" : Quoted(end.node_file)) + "," +
            Member("present", Bool(end.nodes.node_file)) + "," + Member("told", told + "]") + "," +
            Member("failed", Bool(end.nodes_failed)) + "}";
+  }
+
+  // The lists of QUORAX.INI; a place no user holds has "user": false and the empty text.
+  static std::string Lists(const ReportEnd& end) {
+    std::string text = "[";
+    for (const ShownList& list : end.lists) {
+      if (text.size() > 1) text += ",";
+      std::string places = "[";
+      for (const ShownPlace& place : list.places) {
+        if (places.size() > 1) places += ",";
+        places += "\n{" + Member("place", Number(place.place)) + "," +
+                  Member("user", Bool(place.filled)) + "," + Member("name", Quoted(place.name));
+        if (place.filled) {
+          places += "," + Member("rank", Quoted(place.rank_name)) + "," +
+                    Member("count", Number(place.count));
+        }
+        places += "}";
+      }
+      text += "\n{" + Member("name", Quoted(list.name)) + "," + Member("by", Quoted(list.by)) +
+              "," + Member("title", Quoted(list.title)) + "," + Member("places", places + "]") +
+              "}";
+    }
+    return text + "]";
   }
 
   static std::string Bulletin(const ReportEnd& end) {
