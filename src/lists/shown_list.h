@@ -12,11 +12,11 @@ namespace quorax {
 
 // One place of a list. Texts are code page 437 bytes as USERS.DAT and the rank table store them.
 struct ShownPlace {
-  int place = 0;           // 1 for the first place
-  bool filled = false;     // false: no user holds the place; `name` is the list's empty text
-  std::string name;        // the user's name, or the empty text
-  int64_t count = 0;       // the count the list is ordered by (0 in an empty place)
-  std::string rank_name;   // the user's rank name, as the described list shows it
+  int place = 0;          // 1 for the first place
+  bool filled = false;    // false: no user holds the place; `name` is the list's empty text
+  std::string name;       // the user's name, or the empty text
+  int64_t count = 0;      // the count the list is ordered by (0 in an empty place)
+  std::string rank_name;  // the user's rank name, as the described list shows it
 };
 
 struct ShownList {

@@ -24,10 +24,11 @@ const std::map<std::string, std::set<std::string>>& AllowedFolders() {
   static const std::map<std::string, std::set<std::string>> allowed = {
       {"platform", {"platform"}},
       {"data", {"data", "platform"}},
-      {"ranking", {"ranking", "data", "platform"}},
+      {"lists", {"lists", "data", "platform"}},
+      {"ranking", {"ranking", "lists", "data", "platform"}},
       {"setup", {"setup", "data", "platform"}},
       {"converter", {"converter", "data", "platform"}},
-      {"shell", {"shell", "ranking", "setup", "converter", "data", "platform"}},
+      {"shell", {"shell", "ranking", "lists", "setup", "converter", "data", "platform"}},
       {"tools", {"tools", "data", "platform"}},
   };
   return allowed;

@@ -1,0 +1,94 @@
+#include "lists/list_picture.h"
+
+#include <ansilove.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/png_text.h"
+#include "platform/checksum.h"
+#include "platform/run_error.h"
+
+namespace quorax {
+namespace {
+
+// The text chunk of a list's picture that holds its key.
+constexpr std::string_view kKeyChunk = "QUORAX list";
+
+// The library's context and its PNG, freed on every way out.
+class AnsiloveContext {
+ public:
+  AnsiloveContext() { ansilove_init(&ctx_, &options_); }
+  AnsiloveContext(const AnsiloveContext&) = delete;
+  AnsiloveContext& operator=(const AnsiloveContext&) = delete;
+  // The buffer is the caller's: maplen 0 tells the library that it mapped nothing to unmap.
+  ~AnsiloveContext() { ansilove_clean(&ctx_); }
+
+  ansilove_ctx& ctx() { return ctx_; }
+  ansilove_options& options() { return options_; }
+
+ private:
+  ansilove_ctx ctx_{};
+  ansilove_options options_{};
+};
+
+}  // namespace
+
+std::string DrawAnsiPicture(std::string_view ansi) {
+  // The library reads the text through a pointer it does not promise to leave alone.
+  std::vector<uint8_t> text(ansi.begin(), ansi.end());
+  AnsiloveContext library;
+  ansilove_options& options = library.options();
+  options.font = ANSILOVE_FONT_CP437;
+  options.bits = kPictureCellBits;
+  options.columns = kPictureColumns;
+  options.icecolors = false;
+  ansilove_ctx& ctx = library.ctx();
+  ctx.buffer = text.data();
+  ctx.length = text.size();
+  ctx.maplen = 0;
+  if (ansilove_ansi(&ctx, &options) != 0 || ctx.png.buffer == nullptr || ctx.png.length <= 0) {
+    const bool memory = ctx.error == ANSILOVE_MEMORY_ERROR || ctx.error == ANSILOVE_GD_ERROR;
+    const char* what = ansilove_error(&ctx);
+    ctx.buffer = nullptr;
+    throw RunError(memory ? kErrorHeapOverflow : kErrorInternal,
+                   std::string("the picture of the list could not be drawn (libansilove: ") +
+                       (what != nullptr ? what : "no reason given") + ")");
+  }
+  std::string png(reinterpret_cast<const char*>(ctx.png.buffer),
+                  static_cast<size_t>(ctx.png.length));
+  ctx.buffer = nullptr;
+  return png;
+}
+
+std::string PictureKey(std::string_view ansi, std::string_view date) {
+  Checksum checksum;
+  size_t at = 0;
+  if (!date.empty()) {
+    for (size_t found = ansi.find(date); found != std::string_view::npos;
+         found = ansi.find(date, at)) {
+      checksum.Add(ansi.substr(at, found - at));
+      at = found + date.size();
+    }
+  }
+  checksum.Add(ansi.substr(at));
+  char key[64];
+  std::snprintf(key, sizeof key, "ansi %dx%d %016llx %llu", kPictureColumns, kPictureCellBits,
+                static_cast<unsigned long long>(checksum.Value()),
+                static_cast<unsigned long long>(checksum.length()));
+  return key;
+}
+
+std::string DrawListPicture(std::string_view ansi, std::string_view date) {
+  return WithPngText(DrawAnsiPicture(ansi), kKeyChunk, PictureKey(ansi, date));
+}
+
+bool PictureShowsTheSame(std::string_view png, std::string_view key) {
+  const std::optional<std::string> held = PngText(png, kKeyChunk);
+  return held.has_value() && *held == key;
+}
+
+}  // namespace quorax
