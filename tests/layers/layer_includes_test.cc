@@ -1,6 +1,6 @@
-// The layers of src/ and the one direction of their includes: platform <- data <-
-// ranking/setup/converter <- shell, with tools beside (on data and platform). data/ uses platform/
-// for its files only: it includes none of the console's headers.
+// The layers of src/ and the one direction of their includes: platform <- data <- lists <-
+// ranking, and data <- setup/converter, all <- shell, with tools beside (on data and platform).
+// data/ uses platform/ for its files only: it includes none of the console's headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
