@@ -1,13 +1,12 @@
 #include "lists/list_picture.h"
 
-#include <ansilove.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lists/ansilove_library.h"
 #include "lists/png_text.h"
 #include "platform/checksum.h"
 #include "platform/run_error.h"
@@ -21,16 +20,20 @@ constexpr std::string_view kKeyChunk = "QUORAX list";
 // The library's context and its PNG, freed on every way out.
 class AnsiloveContext {
  public:
-  AnsiloveContext() { ansilove_init(&ctx_, &options_); }
+  explicit AnsiloveContext(const AnsiloveLibrary& library) : library_(library) {
+    library_.init(&ctx_, &options_);
+  }
   AnsiloveContext(const AnsiloveContext&) = delete;
   AnsiloveContext& operator=(const AnsiloveContext&) = delete;
   // The buffer is the caller's: maplen 0 tells the library that it mapped nothing to unmap.
-  ~AnsiloveContext() { ansilove_clean(&ctx_); }
+  ~AnsiloveContext() { library_.clean(&ctx_); }
 
   ansilove_ctx& ctx() { return ctx_; }
   ansilove_options& options() { return options_; }
+  const AnsiloveLibrary& library() const { return library_; }
 
  private:
+  const AnsiloveLibrary& library_;
   ansilove_ctx ctx_{};
   ansilove_options options_{};
 };
@@ -40,7 +43,7 @@ class AnsiloveContext {
 std::string DrawAnsiPicture(std::string_view ansi) {
   // The library reads the text through a pointer it does not promise to leave alone.
   std::vector<uint8_t> text(ansi.begin(), ansi.end());
-  AnsiloveContext library;
+  AnsiloveContext library(LoadAnsiloveLibrary());
   ansilove_options& options = library.options();
   options.font = ANSILOVE_FONT_CP437;
   options.bits = kPictureCellBits;
@@ -50,9 +53,10 @@ std::string DrawAnsiPicture(std::string_view ansi) {
   ctx.buffer = text.data();
   ctx.length = text.size();
   ctx.maplen = 0;
-  if (ansilove_ansi(&ctx, &options) != 0 || ctx.png.buffer == nullptr || ctx.png.length <= 0) {
+  if (library.library().ansi(&ctx, &options) != 0 || ctx.png.buffer == nullptr ||
+      ctx.png.length <= 0) {
     const bool memory = ctx.error == ANSILOVE_MEMORY_ERROR || ctx.error == ANSILOVE_GD_ERROR;
-    const char* what = ansilove_error(&ctx);
+    const char* what = library.library().error(&ctx);
     ctx.buffer = nullptr;
     throw RunError(memory ? kErrorHeapOverflow : kErrorInternal,
                    std::string("the picture of the list could not be drawn (libansilove: ") +
