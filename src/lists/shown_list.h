@@ -28,6 +28,10 @@ struct ShownList {
   int days = 0;         // the contest's days so far in an /A run, else 0
   int users = 0;        // users ranked by the run
   std::vector<ShownPlace> places;  // one per place, `top` of them
+  // The line under the title, as the described bulletin words it: "Userbase Rankings as of
+  // <date>", or "... for the past N days" for the contest's period points in an /A run.
+  std::string subtitle;
+  std::string count_head;  // the head of the count's column: "Points", "Posts", "Upload KB", ...
 };
 
 }  // namespace quorax
