@@ -22,18 +22,6 @@ constexpr std::string_view kStyle =
 
 }  // namespace
 
-std::string CountHeading(std::string_view by) {
-  static constexpr std::pair<std::string_view, std::string_view> kHeadings[] = {
-      {"points", "Points"},       {"period", "Period points"}, {"posts", "Posts"},
-      {"calls", "Calls"},         {"uploads", "Uploads"},      {"upload-kb", "Upload KB"},
-      {"downloads", "Downloads"}, {"credits", "Credits"},      {"file-points", "File points"},
-  };
-  for (const auto& [name, heading] : kHeadings) {
-    if (name == by) return std::string(heading);
-  }
-  return "Count";
-}
-
 std::string UrlPath(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string url;
@@ -81,10 +69,11 @@ DatedOutput BuildListPage(const ShownList& list, const PagePicture& picture) {
   }
   page.Add("\">\n");
 
-  std::string table =
-      "<table>\n<caption>" + title + "</caption>\n<thead>\n<tr><th scope=\"col\">Place</th>" +
-      "<th scope=\"col\">Name</th><th scope=\"col\" class=\"n\">" + CountHeading(list.by) +
-      "</th><th scope=\"col\">Rank</th></tr>\n</thead>\n<tbody>\n";
+  std::string table = "<table>\n<caption>" + title +
+                      "</caption>\n<thead>\n<tr><th scope=\"col\" class=\"n\">Place</th>" +
+                      "<th scope=\"col\">Name</th><th scope=\"col\" class=\"n\">" +
+                      HtmlText(list.count_head.empty() ? std::string("Count") : list.count_head) +
+                      "</th><th scope=\"col\">Rank</th></tr>\n</thead>\n<tbody>\n";
   for (const ShownPlace& place : list.places) {
     table += "<tr><td class=\"n\">" + std::to_string(place.place) + "</td><td>" +
              HtmlText(place.name) + "</td><td class=\"n\">" +

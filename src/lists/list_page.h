@@ -20,9 +20,6 @@ struct PagePicture {
                      // embed the image itself as a data: URI
 };
 
-// The heading of the count column for the `by =` of a list: "Posts", "Upload KB", ...
-std::string CountHeading(std::string_view by);
-
 // A relative file name (UTF-8, '/' between folders) as a URL path: every byte but letters,
 // digits, "-._~/" written as %XX.
 std::string UrlPath(std::string_view name);

@@ -10,6 +10,7 @@
 #include "lists/list_json.h"
 #include "lists/list_page.h"
 #include "lists/list_picture.h"
+#include "lists/list_template.h"
 #include "lists/page_template.h"
 #include "support/host_tools.h"
 #include "support/test_support.h"
@@ -24,6 +25,7 @@ ShownList HostileList(const std::string& date = "12/31/2026") {
   list.name = "posters";
   list.title = "Top \"Posters\" & <Friends>";
   list.by = "posts";
+  list.count_head = "Posts";
   list.date = date;
   list.release = "1.25";
   list.users = 3;
@@ -137,11 +139,11 @@ for p in doc['places']: print(p['place'], p['filled'], repr(p['name']), p['count
 }
 
 TEST(WebOutputsTest, ATemplateGetsEveryFieldAsHtmlText) {
-  const std::string page =
+  const ListTemplate page = ParseListTemplate(
+      "top.html",
       "<p>@TITLE@ on @DATE@: @USERS@ users, day @DAYS@, mail sysop@@board</p>\n"
       "<li>@PLACE01@. @NAME01__________@ @COUNT01@ @RANK01@</li>\n"
-      "<li>@PLACE04@. @NAME04@ [@COUNT04@] [@RANK04@]</li><li>[@NAME05@][@PLACE05@]</li>\n";
-  ASSERT_FALSE(CheckPageTemplate(page).has_value());
+      "<li>@PLACE04@. @NAME04@ [@COUNT04@] [@RANK04@]</li><li>[@NAME05@][@PLACE05@]</li>\n");
   ShownList list = HostileList();
   list.days = 4;
   EXPECT_EQ(FillPageTemplate(page, list).bytes(),
@@ -149,35 +151,12 @@ TEST(WebOutputsTest, ATemplateGetsEveryFieldAsHtmlText) {
             "sysop@board</p>\n"
             "<li>1. &lt;script&gt;alert(1)&lt;/script&gt; 120 Elite &amp; Co</li>\n"
             "<li>4. No User Ranked [] []</li><li>[][]</li>\n");
-  EXPECT_TRUE(FillPageTemplate(page, list)
-                  .SameListAs(FillPageTemplate(page, HostileList("1/2/2027")).bytes()) == false);
+  // The date does not count as a change; the contest's days do.
+  EXPECT_FALSE(FillPageTemplate(page, list)
+                   .SameListAs(FillPageTemplate(page, HostileList("1/2/2027")).bytes()));
   list.days = 0;
   EXPECT_TRUE(FillPageTemplate(page, list)
                   .SameListAs(FillPageTemplate(page, HostileList("1/2/2027")).bytes()));
-}
-
-TEST(WebOutputsTest, ATemplateFieldThatIsNoneIsNamedWithItsLineAndColumn) {
-  struct Case {
-    std::string text;
-    int line;
-    int column;
-    std::string what;
-  };
-  const Case cases[] = {
-      {"<p>@NAME100@</p>", 1, 4, "unknown field @NAME100@"},
-      {"ok\n<p>x @NAME00@", 2, 6, "unknown field @NAME00@"},
-      {"\n\n  @name01@", 3, 3, "an @ that starts no field"},
-      {"mail sysop@board.example", 1, 11, "an @ that starts no field"},
-      {"@TITLE", 1, 1, "an @ that starts no field"},
-      {"@COUNT1@ @USER@", 1, 1, "unknown field @COUNT1@"},
-  };
-  for (const Case& c : cases) {
-    const auto fault = CheckPageTemplate(c.text);
-    ASSERT_TRUE(fault.has_value()) << c.text;
-    EXPECT_EQ(fault->line, c.line) << c.text;
-    EXPECT_EQ(fault->column, c.column) << c.text;
-    EXPECT_TRUE(fault->what.starts_with(c.what + " (the fields: @NAME01@")) << fault->what;
-  }
 }
 
 TEST(WebOutputsTest, Base64RoundTripsAndRefusesWhatIsNone) {
