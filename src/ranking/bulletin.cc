@@ -62,15 +62,6 @@ std::string SafeText(const std::string& text, size_t capacity, const std::string
   return AnsiShownText(std::string_view(text).substr(0, capacity), cell_sgr);
 }
 
-// The day count of the award subtitle. After a restart the countdown has already set the days
-// left to a full new period, so the finished period's length is shown; with no contest set up
-// the difference means nothing and 0 is shown.
-int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
-  const int days = award.contest_days - award.days_left;
-  if (days >= 0) return days;
-  return contest_restarted ? award.contest_days + 1 : 0;
-}
-
 // The year of the plain subtitle: the year less 1900 up to 1999, as the board's DOS tools wrote
 // it, and from 2000 on its last two digits, zero-padded ("00", "26"), never "126".
 std::string BulletinYear(int year) {
@@ -103,6 +94,12 @@ std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& color
 
 }  // namespace
 
+int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
+  const int days = award.contest_days - award.days_left;
+  if (days >= 0) return days;
+  return contest_restarted ? award.contest_days + 1 : 0;
+}
+
 std::string ColorToSgr(uint8_t color) {
   const int pc_color = color & 0x0F;
   const std::string prefix = pc_color >= 8 ? "1;" : "0;";
@@ -124,8 +121,12 @@ std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const D
     return "Userbase Rankings for the past " +
            std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
   }
-  return std::string(kPlainSubtitleLead) + std::to_string(today.month) + "/" +
-         std::to_string(today.day) + "/" + BulletinYear(today.year);
+  return std::string(kPlainSubtitleLead) + BulletinDate(today);
+}
+
+std::string BulletinDate(const Date& today) {
+  return std::to_string(today.month) + "/" + std::to_string(today.day) + "/" +
+         BulletinYear(today.year);
 }
 
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,

@@ -10,6 +10,7 @@
 #include "data/endian.h"
 #include "data/renegade_files.h"
 #include "data/user_record.h"
+#include "lists/list_outputs.h"
 #include "platform/run_error.h"
 #include "platform/test_pause.h"
 #include "ranking/ascii_bulletin.h"
@@ -23,6 +24,7 @@
 #include "ranking/run_commit.h"
 #include "ranking/run_messages.h"
 #include "ranking/run_report.h"
+#include "ranking/shown_lists.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
 #include "ranking/track_index.h"
@@ -148,8 +150,13 @@ class ProgressLine {
 
 // Everything one pass works with besides the files.
 struct PassState {
-  PassState(bool award, bool prizes, int length, const ConfigRecord& config)
-      : award_run(award), prize_day(prizes), list_length(length), weights(config) {}
+  PassState(bool award, bool prizes, int length, const ConfigRecord& config,
+            const ListsSettings* lists)
+      : award_run(award),
+        prize_day(prizes),
+        list_length(length),
+        weights(config),
+        top_lists(lists) {}
 
   const bool award_run;
   const bool prize_day;  // the last day of a contest
@@ -159,6 +166,8 @@ struct PassState {
   TrackRecord track;  // all zero until a tracking record is read
   PrizeWinners winners;
   std::unique_ptr<TrackIndex> by_name;  // QUORAX.BK's records by name, when it exists
+  ListCollector top_lists;              // the lists of QUORAX.INI
+  int users_ranked = 0;
 };
 
 // Loads the track buffer with the user's own tracking record when the buffer follows someone
@@ -211,6 +220,11 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
         MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
   }
   if (pass.prize_day) pass.winners.Consider(position, period_points);
+  ++pass.users_ranked;
+  if (!pass.top_lists.empty()) {
+    pass.top_lists.Offer(user, points, period_points, (user.StateFlags() & kNoPointsStateFlag) != 0,
+                         [&] { return RankNameField(user, config.sysop_string_number, rank); });
+  }
   return RankedUser{points, period_points, paid};
 }
 
@@ -231,12 +245,12 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSettings* lists) {
   State& state = ctx.state;
   Screen& screen = ctx.console.screen();
   const bool award_run = state.run_mode == RunMode::kAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
-                 TopListLength(state.config.top_user_count), state.config);
+                 TopListLength(state.config.top_user_count), state.config, lists);
 
   // USERS.DAT is read once, here, and copied to USERS.RNK as the pass reads it.
   ShowBackupMessages(ctx.console);
@@ -321,17 +335,19 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
     // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
     CommitRunFiles(ctx.files, run_files, state.user_file_copy);
   }
-  return RankingOutcome{pass.list, pass.list_length, countdown.restarted, changed.TakePositions()};
+  return RankingOutcome{pass.list,           pass.list_length,
+                        countdown.restarted, changed.TakePositions(),
+                        pass.users_ranked,   std::move(pass.top_lists)};
 }
 
-RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
+RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report, const ListsSettings* lists) {
   // Each attempt starts from the settings as they were loaded: a withdrawn attempt may have
   // counted the contest day down, or ended the contest and so set the mode back to "/M".
   const State loaded = ctx.state;
   for (int attempt = 1;; ++attempt) {
     try {
       if (report) report->Begin(ctx);
-      return RebuildUserFiles(ctx, report);
+      return RebuildUserFiles(ctx, report, lists);
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.
@@ -347,11 +363,18 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
   }
 }
 
-void RunRankingPass(Context& ctx, RunReport* report) {
+void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
-  RankingOutcome outcome = RankWhileUnchanged(ctx, report);
-  if (report) report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
+  std::vector<ShownList> shown;
+  if (lists) {
+    shown = outcome.lists.Shown(
+        RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
+  }
+  if (report) {
+    report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, shown);
+  }
   // A dry run tells no node and writes no bulletin: nothing of the board changed.
   if (ctx.state.options.dry_run) return;
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
@@ -370,6 +393,7 @@ void RunRankingPass(Context& ctx, RunReport* report) {
   if (ascii_bulletin) {
     WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   }
+  if (lists) PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config));
   if (node_failure) throw *node_failure;
 }
 

@@ -10,6 +10,7 @@
 
 #include "data/edition.h"
 #include "data/run_mode.h"
+#include "lists/shown_list.h"
 #include "ranking/top_list.h"
 #include "ranking/user_change.h"
 
@@ -56,6 +57,8 @@ struct ReportEnd {
   int days_left_after = 0;
   bool restarted = false;  // this run's countdown started the contest again
   bool ended = false;      // the contest ended with this run
+  // The lists of QUORAX.INI, as their files show them (none without the file).
+  std::vector<ShownList> lists;
 };
 
 class ReportFormat {

@@ -65,6 +65,7 @@ class JsonReport : public ReportFormat {
             ",\n";
     text += Member("prize_day", Bool(end.prize_day)) + "," + Member("prizes", Prizes(end)) + ",\n";
     text += Member("bulletin", Bulletin(end)) + ",\n";
+    if (!end.lists.empty()) text += Member("lists", Lists(end)) + ",\n";
     text += Member("contest", "{" + Member("days", Number(end.contest_days)) + "," +
                                   Member("days_left_before", Number(end.days_left_before)) + "," +
                                   Member("days_left_after", Number(end.days_left_after)) + "," +
@@ -82,6 +83,29 @@ class JsonReport : public ReportFormat {
               Member("number", Number(prize.number)) + "," +
               Member("name", JsonString(prize.name)) + "," + Member("prize", Number(prize.prize)) +
               "}";
+    }
+    return text + "]";
+  }
+
+  // The lists of QUORAX.INI; a place no user holds has "user": false and the empty text.
+  static std::string Lists(const ReportEnd& end) {
+    std::string text = "[";
+    for (const ShownList& list : end.lists) {
+      if (text.size() > 1) text += ",";
+      std::string places = "[";
+      for (const ShownPlace& place : list.places) {
+        if (places.size() > 1) places += ",";
+        places += "\n{" + Member("place", Number(place.place)) + "," +
+                  Member("user", Bool(place.filled)) + "," + Member("name", JsonString(place.name));
+        if (place.filled) {
+          places += "," + Member("rank", JsonString(place.rank_name)) + "," +
+                    Member("count", Number(place.count));
+        }
+        places += "}";
+      }
+      text += "\n{" + Member("name", JsonString(list.name)) + "," +
+              Member("by", JsonString(list.by)) + "," + Member("title", JsonString(list.title)) +
+              "," + Member("places", places + "]") + "}";
     }
     return text + "]";
   }

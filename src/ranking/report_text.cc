@@ -1,4 +1,5 @@
 // The report as a table for a terminal of 80 columns or a log.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,7 @@ class TextReport : public ReportFormat {
     text += "\n" + Counts(end.counts);
     if (end.prize_day) text += "\n" + Prizes(end);
     text += "\n" + Bulletin(end);
+    for (const ShownList& list : end.lists) text += "\n" + List(list);
     text += "\n" + Contest(end);
     return text;
   }
@@ -182,6 +184,23 @@ class TextReport : public ReportFormat {
                Left(entry.rank_text, kRankWidth) + "  " + Right(entry.points, kNumberWidth));
     }
     if (place == 0) text += Line("(no places: the settings list no user)");
+    return text;
+  }
+
+  // A list of QUORAX.INI: its places, the empty ones with the empty text.
+  static std::string List(const ShownList& list) {
+    std::string text = Line("The list " + list.name + " (by " + list.by + "), " + list.title + ":");
+    text += Line("  Rank  " + Left("User Name", kNameWidth) + "  " + Left("Rank Name", kRankWidth) +
+                 "  " + list.count_head);
+    text += Line(Rule(kNumberWidth) + "  " + Rule(kNameWidth) + "  " + Rule(kRankWidth) + "  " +
+                 Rule(std::max(kNumberWidth, list.count_head.size())));
+    for (const ShownPlace& place : list.places) {
+      std::string line = Right(place.place, kNumberWidth - 1) + ".  " +
+                         Left(place.name, kNameWidth) + "  " + Left(place.rank_name, kRankWidth);
+      if (place.filled) line += "  " + Right(place.count, kNumberWidth);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      text += Line(line);
+    }
     return text;
   }
 

@@ -46,7 +46,7 @@ void RunReport::Prize(int place, int64_t number, const std::string& name, int32_
 }
 
 void RunReport::End(const Context& ctx, const TopList& list, int list_length,
-                    bool contest_restarted) {
+                    bool contest_restarted, std::vector<ShownList> lists) {
   const State& state = ctx.state;
   ReportEnd end;
   end.counts = counts_;
@@ -63,6 +63,7 @@ void RunReport::End(const Context& ctx, const TopList& list, int list_length,
   end.restarted = contest_restarted;
   end.ended =
       mode_ == RunMode::kAward && state.run_mode != RunMode::kAward && days_left_before_ >= 0;
+  end.lists = std::move(lists);
   Write(format_->End(end));
   complete_ = true;
 }

@@ -10,6 +10,7 @@
 
 #include "data/state.h"
 #include "data/user_record.h"
+#include "lists/shown_list.h"
 #include "platform/files.h"
 #include "platform/scratch_file.h"
 #include "ranking/report_format.h"
@@ -39,7 +40,9 @@ class RunReport {
   void Prize(int place, int64_t number, const std::string& name, int32_t prize);
   // Ends the report once the run's files are in place (in a dry run: would be): the counts, the
   // prizes, the bulletin's first `list_length` places and the contest's days as they now stand.
-  void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted);
+  // `lists`: the lists of QUORAX.INI, as their files show them.
+  void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted,
+           std::vector<ShownList> lists = {});
 
   // Whether End was reached: only a whole report is printed.
   bool complete() const { return complete_; }

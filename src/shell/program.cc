@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "data/renegade_files.h"
+#include "lists/lists_file.h"
 #include "platform/command_line.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -17,6 +18,7 @@
 #include "platform/program_main.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
+#include "ranking/ascii_bulletin.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
 #include "ranking/run_journal.h"
@@ -37,6 +39,8 @@ constexpr int kCompletedColor = 14;
 
 // The end of a ranking run whose USERS.DAT changed during every attempt: below the progress line.
 constexpr int kGaveUpRow = 13;
+// A QUORAX.INI that cannot be run, below the settings messages.
+constexpr int kListsErrorRow = 10;
 
 constexpr char kBusyMessage[] =
     "Another QUORAX run is working in this folder; try again when it has ended.";
@@ -186,7 +190,8 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   }
 }
 
-int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
+int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
+                    const ListsSettings* lists) {
   const RunMode mode = ctx.state.run_mode;
   if (mode == RunMode::kMaintenance || mode == RunMode::kAward) {
     ReadDataPath(ctx);
@@ -197,9 +202,15 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
     CheckUserFileSize(ctx);
     CheckTrackingFiles(ctx);
     CheckBulletinFolder(ctx);
+    if (lists) {
+      CheckListsForBoard(ctx, *lists,
+                         ctx.state.options.ascii_bulletin
+                             ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
+                             : std::string());
+    }
     try {
-      // The backup copy of USERS.DAT, the pass and the commit, then the bulletin.
-      RunRankingPass(ctx, report);
+      // The backup copy of USERS.DAT, the pass and the commit, then the bulletin and the lists.
+      RunRankingPass(ctx, report, lists);
     } catch (const UserFileKeptChanging&) {
       Screen& screen = ctx.console.screen();
       screen.GotoXY(1, kGaveUpRow);
@@ -236,8 +247,21 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
     if (!ResolveInterruptedCommit(ctx, locks)) return kExitFolderBusy;
     RemoveLeftoverTemporaries(ctx.files, ".");
   }
-  LoadConfigFiles(ctx);
-  return RunSelectedMode(ctx, locks, report);
+  try {
+    // QUORAX.INI is read and checked before the settings files, which a run may create: a list
+    // that cannot be run stops the run with nothing written.
+    std::optional<ListsSettings> lists;
+    if (ctx.state.run_mode != RunMode::kSetup) lists = ReadListsFile(ctx.files);
+    LoadConfigFiles(ctx);
+    return RunSelectedMode(ctx, locks, report, lists ? &*lists : nullptr);
+  } catch (const ListSettingsError& error) {
+    Screen& screen = ctx.console.screen();
+    screen.GotoXY(1, kListsErrorRow);
+    screen.SetColor(kBusyColor);
+    screen.WriteLine(error.what());
+    ctx.console.ReportError(error.what());
+    return kExitUsage;
+  }
 }
 
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {

@@ -8,6 +8,7 @@
 
 #include "data/edition.h"
 #include "data/state.h"
+#include "lists/list_settings.h"
 #include "platform/command_line.h"
 #include "shell/folder_locks.h"
 
@@ -30,7 +31,8 @@ class RunReport;
 // killed runs left, settings files, then the mode's work, which a ranking run reports to
 // `report` when given. Returns the exit status: 0, kExitFolderBusy when another start holds the
 // working folder or the board's data folder, kExitUserFileChanging, or kExitCommitPending when a
-// dry run finds an interrupted commit (which it leaves, as it changes nothing).
+// dry run finds an interrupted commit (which it leaves, as it changes nothing); kExitUsage when
+// the lists of QUORAX.INI cannot be run, with nothing written.
 int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* report = nullptr);
 // Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
 // (column 15, row 3, colour 11).
@@ -38,8 +40,10 @@ void ShowBanner(Context& ctx);
 // Sets the run mode from the first parameter and writes the mode message at column 22, row 5.
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
 // Runs the work of the run mode; a ranking run first locks the board's data folder and removes
-// what killed runs left there. Returns the exit status, as RunProgram.
-int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr);
+// what killed runs left there, and writes the lists of `lists` (QUORAX.INI) with the bulletin.
+// Returns the exit status, as RunProgram.
+int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr,
+                    const ListsSettings* lists = nullptr);
 
 // What `program` (the edition's program) says of itself: its usage, its version, its options.
 ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);
