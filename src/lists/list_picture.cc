@@ -1,5 +1,6 @@
 #include "lists/list_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -68,17 +69,27 @@ std::string DrawAnsiPicture(std::string_view ansi) {
   return png;
 }
 
-std::string PictureKey(std::string_view ansi, std::string_view date) {
-  Checksum checksum;
-  size_t at = 0;
-  if (!date.empty()) {
-    for (size_t found = ansi.find(date); found != std::string_view::npos;
-         found = ansi.find(date, at)) {
-      checksum.Add(ansi.substr(at, found - at));
-      at = found + date.size();
-    }
+DateSpans SpansOf(std::string_view text, std::string_view date) {
+  DateSpans spans;
+  if (date.empty()) return spans;
+  for (size_t at = text.find(date); at != std::string_view::npos;
+       at = text.find(date, at + date.size())) {
+    spans.emplace_back(at, date.size());
   }
-  checksum.Add(ansi.substr(at));
+  return spans;
+}
+
+std::string PictureKey(std::string_view ansi, const DateSpans& date_spans) {
+  Checksum checksum;
+  size_t from = 0;
+  for (const auto& [offset, length] : date_spans) {
+    if (offset < from || offset > ansi.size()) continue;
+    checksum.Add(ansi.substr(from, offset - from));
+    // Where the date stood, so that a text moved into its place is another list.
+    checksum.Add(std::string_view("\0", 1));
+    from = std::min(ansi.size(), offset + length);
+  }
+  checksum.Add(ansi.substr(from));
   char key[64];
   std::snprintf(key, sizeof key, "ansi %dx%d %016llx %llu", kPictureColumns, kPictureCellBits,
                 static_cast<unsigned long long>(checksum.Value()),
@@ -86,8 +97,8 @@ std::string PictureKey(std::string_view ansi, std::string_view date) {
   return key;
 }
 
-std::string DrawListPicture(std::string_view ansi, std::string_view date) {
-  return WithPngText(DrawAnsiPicture(ansi), kKeyChunk, PictureKey(ansi, date));
+std::string DrawListPicture(std::string_view ansi, const DateSpans& date_spans) {
+  return WithPngText(DrawAnsiPicture(ansi), kKeyChunk, PictureKey(ansi, date_spans));
 }
 
 bool PictureShowsTheSame(std::string_view png, std::string_view key) {

@@ -2,8 +2,11 @@
 #ifndef QUORAX_LISTS_LIST_PICTURE_H_
 #define QUORAX_LISTS_LIST_PICTURE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quorax {
 
@@ -19,13 +22,19 @@ inline constexpr int kPictureCellBits = 9;
 // out, 217 (with what the library said) on any other failure.
 std::string DrawAnsiPicture(std::string_view ansi);
 
-// What a list's picture is drawn from, less the date: the text `ansi` without each place it shows
-// `date`, and the way it is drawn. Two pictures of the same key show the same list.
-std::string PictureKey(std::string_view ansi, std::string_view date);
+// Where the date stands in a text (offset, length), as a list's file notes it.
+using DateSpans = std::vector<std::pair<size_t, size_t>>;
+
+// Every place `date` stands in `text`: for a text that marks none itself.
+DateSpans SpansOf(std::string_view text, std::string_view date);
+
+// What a list's picture is drawn from, less the date: the text `ansi` without its date spans,
+// and the way it is drawn. Two pictures of the same key show the same list.
+std::string PictureKey(std::string_view ansi, const DateSpans& date_spans);
 
 // The picture of a list's ANSI form: DrawAnsiPicture's image, which holds its PictureKey in a
 // text chunk.
-std::string DrawListPicture(std::string_view ansi, std::string_view date);
+std::string DrawListPicture(std::string_view ansi, const DateSpans& date_spans);
 
 // Whether a PNG image written earlier shows the list of `key`: it holds that key.
 bool PictureShowsTheSame(std::string_view png, std::string_view key);

@@ -34,7 +34,7 @@ TEST(ListPictureTest, IsDotForDotTheAnsiloveCommandsPictureOfTheSameText) {
   ASSERT_TRUE(testing::ToolWorks({"ansilove", "-q", "-f", "80x25", "-b", "9", "-c", "80", "-o",
                                   dir.File("ansilove.png"), dir.File("list.ans")},
                                  "ansilove"));
-  const std::string picture = DrawListPicture(ansi, "12/31/2026");
+  const std::string picture = DrawListPicture(ansi, SpansOf(ansi, "12/31/2026"));
   EXPECT_TRUE(testing::SamePixels(picture, testing::ReadBytes(dir.File("ansilove.png"))));
   const PictureSize size = PngSize(picture);
   EXPECT_EQ(size.width, 80 * 9);
@@ -42,15 +42,18 @@ TEST(ListPictureTest, IsDotForDotTheAnsiloveCommandsPictureOfTheSameText) {
 }
 
 TEST(ListPictureTest, ItsKeyTellsTheListButNotTheDate) {
-  const std::string key = PictureKey(DrawnScreen("1/2/2027"), "1/2/2027");
-  EXPECT_EQ(PictureKey(DrawnScreen("12/31/2026"), "12/31/2026"), key);
+  const std::string key =
+      PictureKey(DrawnScreen("1/2/2027"), SpansOf(DrawnScreen("1/2/2027"), "1/2/2027"));
+  EXPECT_EQ(PictureKey(DrawnScreen("12/31/2026"), SpansOf(DrawnScreen("12/31/2026"), "12/31/2026")),
+            key);
   std::string other = DrawnScreen("1/2/2027");
   other.replace(other.find("BOB"), 3, "ROB");
-  EXPECT_NE(PictureKey(other, "1/2/2027"), key);
+  EXPECT_NE(PictureKey(other, SpansOf(other, "1/2/2027")), key);
 
-  const std::string picture = DrawListPicture(DrawnScreen("1/2/2027"), "1/2/2027");
+  const std::string picture =
+      DrawListPicture(DrawnScreen("1/2/2027"), SpansOf(DrawnScreen("1/2/2027"), "1/2/2027"));
   EXPECT_TRUE(PictureShowsTheSame(picture, key));
-  EXPECT_FALSE(PictureShowsTheSame(picture, PictureKey(other, "1/2/2027")));
+  EXPECT_FALSE(PictureShowsTheSame(picture, PictureKey(other, SpansOf(other, "1/2/2027"))));
   // A picture drawn elsewhere, or no picture at all, shows no list of ours.
   EXPECT_FALSE(PictureShowsTheSame(DrawAnsiPicture(DrawnScreen("1/2/2027")), key));
   EXPECT_FALSE(PictureShowsTheSame("not a picture", key));

@@ -70,8 +70,9 @@ std::string TableOf(const testing::TempDir& dir, const std::string& page) {
 TEST(WebOutputsTest, ThePageIsValidAndItsTableHoldsTheNamesAsText) {
   testing::TempDir dir;
   const std::string ansi = "\x1b[0;1;33mTop Posters 12/31/2026\r\n";
-  const std::string png = DrawListPicture(ansi, "12/31/2026");
-  const DatedOutput page = BuildListPage(HostileList(), {png, PictureKey(ansi, "12/31/2026"), ""});
+  const std::string png = DrawListPicture(ansi, SpansOf(ansi, "12/31/2026"));
+  const DatedOutput page =
+      BuildListPage(HostileList(), {png, PictureKey(ansi, SpansOf(ansi, "12/31/2026")), ""});
   EXPECT_EQ(TableOf(dir, page.bytes()),
             "Place\tName\tPosts\tRank\n"
             "1\t<script>alert(1)</script>\t120\tElite & Co\n"
@@ -89,8 +90,8 @@ TEST(WebOutputsTest, ThePageIsValidAndItsTableHoldsTheNamesAsText) {
   EXPECT_EQ(tidy.err + tidy.out, "");
 
   // Beside its own picture file, the page names it relative to itself.
-  const DatedOutput beside =
-      BuildListPage(HostileList(), {png, PictureKey(ansi, "12/31/2026"), "img/top list.png"});
+  const DatedOutput beside = BuildListPage(
+      HostileList(), {png, PictureKey(ansi, SpansOf(ansi, "12/31/2026")), "img/top list.png"});
   EXPECT_NE(beside.bytes().find("src=\"img/top%20list.png\""), std::string::npos);
   EXPECT_EQ(beside.bytes().find("base64"), std::string::npos);
 }
@@ -99,7 +100,8 @@ TEST(WebOutputsTest, AnotherDateIsTheSameListAndAnotherNameIsNot) {
   const std::string ansi_then = "\x1b[0mTop 1/2/2027 BOB\r\n";
   const std::string ansi_now = "\x1b[0mTop 12/31/2026 BOB\r\n";
   const auto page = [](const std::string& ansi, const std::string& date, const ShownList& list) {
-    return BuildListPage(list, {DrawListPicture(ansi, date), PictureKey(ansi, date), ""});
+    return BuildListPage(list, {DrawListPicture(ansi, SpansOf(ansi, date)),
+                                PictureKey(ansi, SpansOf(ansi, date)), ""});
   };
   const DatedOutput now = page(ansi_now, "12/31/2026", HostileList());
   EXPECT_TRUE(now.SameListAs(page(ansi_then, "1/2/2027", HostileList("1/2/2027")).bytes()));
