@@ -11,6 +11,8 @@
 #include "data/renegade_files.h"
 #include "data/user_record.h"
 #include "lists/list_outputs.h"
+#include "lists/list_picture.h"
+#include "lists/web_outputs.h"
 #include "platform/run_error.h"
 #include "platform/test_pause.h"
 #include "ranking/ascii_bulletin.h"
@@ -363,6 +365,26 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report, const ListsSe
   }
 }
 
+namespace {
+
+// The web outputs of the bulletin's own list, of [bulletin]: its picture is the bulletin's .ANS
+// as it was just written.
+std::vector<Publication> BulletinWebPublications(const Context& ctx, const ListsSettings& lists,
+                                                 const RankingOutcome& outcome) {
+  if (!lists.bulletin) return {};
+  const Date today = ctx.clock.Today();
+  const ListRunFacts facts =
+      RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, today);
+  const ShownList shown = ShownBulletinList(ctx, outcome.list, outcome.list_length, facts);
+  ListFile ansi;
+  ansi.bytes =
+      BuildAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, today);
+  ansi.date_spans = SpansOf(ansi.bytes, facts.date);
+  return WebPublications(*lists.bulletin, shown, ansi);
+}
+
+}  // namespace
+
 void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
@@ -372,8 +394,15 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
     shown = outcome.lists.Shown(
         RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
   }
+  if (lists) {
+    for (size_t i = 0; i < shown.size() && i < lists->lists.size(); ++i) {
+      shown[i].files = OutputFilesOf(lists->lists[i]);
+    }
+  }
   if (report) {
-    report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, shown);
+    report->End(
+        ctx, outcome.list, outcome.list_length, outcome.contest_restarted, shown,
+        lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
   }
   // A dry run tells no node and writes no bulletin: nothing of the board changed.
   if (ctx.state.options.dry_run) return;
@@ -393,7 +422,10 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
   if (ascii_bulletin) {
     WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
   }
-  if (lists) PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config));
+  if (lists) {
+    PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
+                 BulletinWebPublications(ctx, *lists, outcome));
+  }
   if (node_failure) throw *node_failure;
 }
 

@@ -65,6 +65,9 @@ class JsonReport : public ReportFormat {
             ",\n";
     text += Member("prize_day", Bool(end.prize_day)) + "," + Member("prizes", Prizes(end)) + ",\n";
     text += Member("bulletin", Bulletin(end)) + ",\n";
+    if (!end.bulletin_files.empty()) {
+      text += Member("bulletin_files", Files(end.bulletin_files)) + ",\n";
+    }
     if (!end.lists.empty()) text += Member("lists", Lists(end)) + ",\n";
     text += Member("contest", "{" + Member("days", Number(end.contest_days)) + "," +
                                   Member("days_left_before", Number(end.days_left_before)) + "," +
@@ -87,6 +90,18 @@ class JsonReport : public ReportFormat {
     return text + "]";
   }
 
+  // The files of a list's outputs, each with what it holds.
+  static std::string Files(const std::vector<ShownFile>& files) {
+    std::string text = "[";
+    for (const ShownFile& file : files) {
+      if (text.size() > 1) text += ",";
+      text += "{" + Member("key", JsonString(file.key)) + "," +
+              Member("name", JsonString(file.name)) + "," +
+              Member("holds", JsonString(file.holds)) + "}";
+    }
+    return text + "]";
+  }
+
   // The lists of QUORAX.INI; a place no user holds has "user": false and the empty text.
   static std::string Lists(const ReportEnd& end) {
     std::string text = "[";
@@ -105,7 +120,7 @@ class JsonReport : public ReportFormat {
       }
       text += "\n{" + Member("name", JsonString(list.name)) + "," +
               Member("by", JsonString(list.by)) + "," + Member("title", JsonString(list.title)) +
-              "," + Member("places", places + "]") + "}";
+              "," + Member("places", places + "]") + "," + Member("files", Files(list.files)) + "}";
     }
     return text + "]";
   }
