@@ -15,8 +15,8 @@ constexpr size_t kWidth = 79;
 
 // The columns between the bars: place, name, rank name, count. The plain form starts each cell
 // with a blank, so that no bar is followed by a digit (Renegade would read "|12" as a colour).
-constexpr std::array<size_t, 4> kAnsiColumns = {4, 36, 25, 9};
-constexpr std::array<size_t, 4> kPlainColumns = {5, 33, 26, 10};
+constexpr std::array<size_t, 4> kAnsiColumns = {4, 35, 25, 10};
+constexpr std::array<size_t, 4> kPlainColumns = {5, 32, 26, 11};
 
 constexpr char kVertical = static_cast<char>(0xBA);
 constexpr char kHorizontal = static_cast<char>(0xCD);

@@ -218,14 +218,11 @@ ListFile FillAnsiTemplate(const ListTemplate& art, const ShownList& list) {
     colors.Follow(art.texts[i]);
     const TemplateField& field = art.fields[i];
     std::string value = FieldText(field, list, false);
-    if (ShowsBoardText(field, list)) {
-      const std::string sgr = colors.Sgr();
-      // The art before may end in a code's beginning that the text would complete.
-      if (EndsInCodeBeginning(file.bytes)) file.bytes += sgr;
-      // Filled to its last column, the text meets the art after it.
-      const bool full = value.back() != ' ';
-      value = AnsiShownText(value, sgr, full ? TextEnd::kOpen : TextEnd::kClosed);
-    }
+    const std::string sgr = colors.Sgr();
+    // The art before may end in a code's beginning that the field's text would complete.
+    if (CompletesCode(file.bytes, value)) file.bytes += sgr;
+    // The text meets the art after it where it fills its field to the last column.
+    if (ShowsBoardText(field, list)) value = AnsiShownText(value, sgr, TextEnd::kOpen);
     if (field.kind == FieldKind::kDate)
       file.date_spans.emplace_back(file.bytes.size(), value.size());
     file.bytes += value;
@@ -241,11 +238,14 @@ ListFile FillPlainTemplate(const ListTemplate& art, const ShownList& list) {
     file.bytes += PlainArt(art.texts[i]);
     const TemplateField& field = art.fields[i];
     std::string value = FieldText(field, list, true);
-    if (ShowsBoardText(field, list)) {
-      // The art before may end in a code's beginning: the text then starts after a blank.
-      if (EndsInCodeBeginning(file.bytes)) value.insert(0, 1, ' ');
-      value = PlainShownCell(value, field.width, TextEnd::kOpen);
+    // The art before may end in a code's beginning that the field's text would complete: the
+    // field then starts with a blank, its text in the columns after it.
+    if (CompletesCode(file.bytes, value)) {
+      TemplateField narrower = field;
+      narrower.width = field.width - 1;
+      value = " " + FieldText(narrower, list, true);
     }
+    if (ShowsBoardText(field, list)) value = PlainShownCell(value, field.width, TextEnd::kOpen);
     if (field.kind == FieldKind::kDate)
       file.date_spans.emplace_back(file.bytes.size(), value.size());
     file.bytes += value;

@@ -214,10 +214,11 @@ void SetUpInih() {
   ini_stop_on_first_error = true;
 }
 
-// The host path of an output, or the refusal of a name that has none.
+// The host path of an output, in capitals: DOS names match without regard to case, and a file
+// not made yet is spelt as written. A name that has no host path is refused.
 std::string HostPathOf(Files& files, const ListOutput& output, std::string_view key) {
   try {
-    return files.HostPath(output.name);
+    return InCapitals(files.HostPath(output.name));
   } catch (const RunError& error) {
     throw ListSettingsError(ListsFileLine(output.line) + std::string(key) + " = " + output.name +
                             ": " + error.detail() + " (a DOS name or a host path)");
@@ -317,8 +318,10 @@ std::optional<ListsSettings> ReadListsFile(Files& files) {
   std::map<std::string, Writer> writers;
   for (ListSettings* list : OutputSections(settings)) {
     for (auto& [key, output] : list->outputs) {
-      output.host = HostPathOf(files, output, key);
-      auto [found, added] = writers.try_emplace(output.host, Writer{list, key, output.line});
+      // Compared in capitals, as DOS names are; kept as the host spells it.
+      const std::string same_file = HostPathOf(files, output, key);
+      output.host = files.HostPath(output.name);
+      auto [found, added] = writers.try_emplace(same_file, Writer{list, key, output.line});
       if (added) continue;
       throw ListSettingsError(ListsFileLine(output.line) + key + " = " + output.name + " of " +
                               SectionHead(*list) + " is the file that " + found->second.key +
@@ -331,8 +334,9 @@ std::optional<ListsSettings> ReadListsFile(Files& files) {
 }
 
 void CheckListsForBoard(Context& ctx, const ListsSettings& lists, std::string_view ascii_bulletin) {
-  const std::string bulletin = ctx.files.HostPath(ctx.state.config.bulletin_name.str());
-  const std::string plain = ascii_bulletin.empty() ? "" : ctx.files.HostPath(ascii_bulletin);
+  const std::string bulletin = InCapitals(ctx.files.HostPath(ctx.state.config.bulletin_name.str()));
+  const std::string plain =
+      ascii_bulletin.empty() ? "" : InCapitals(ctx.files.HostPath(ascii_bulletin));
   for (const ListSettings* section : OutputSections(lists)) {
     const ListSettings& list = *section;
     if (list.by == ListCount::kFilePoints && !ctx.state.users().file_points_width) {

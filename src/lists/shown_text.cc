@@ -60,6 +60,16 @@ bool EndsInCodeBeginning(std::string_view text) {
   return false;
 }
 
+bool CompletesCode(std::string_view before, std::string_view after) {
+  const size_t from = before.size() >= 2 ? before.size() - 2 : 0;
+  const std::string joined = std::string(before.substr(from)) + std::string(after.substr(0, 2));
+  for (size_t at = 0; at < before.size() - from; ++at) {
+    const size_t length = RenegadeCodeLength(joined, at);
+    if (length > 0 && at + length > before.size() - from) return true;
+  }
+  return false;
+}
+
 std::string AnsiShownText(std::string_view text, std::string_view cell_sgr, TextEnd end) {
   const std::string safe = WithoutControlBytes(text);
   std::string out;

@@ -19,6 +19,10 @@ size_t RenegadeCodeLength(std::string_view text, size_t at);
 // written after it could complete.
 bool EndsInCodeBeginning(std::string_view text);
 
+// Whether `after`, written right after `before`, completes a code that begins in the last bytes
+// of `before`.
+bool CompletesCode(std::string_view before, std::string_view after);
+
 // How the text meets what is written after it: kClosed when the writer knows the next byte
 // completes no code (an escape sequence, a blank), kOpen when any byte may follow.
 enum class TextEnd { kClosed, kOpen };

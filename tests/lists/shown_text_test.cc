@@ -64,6 +64,12 @@ TEST(ShownTextTest, CodesAndTheirBeginnings) {
   for (const char* text : {"", "A", "|12", "%SL", "^4", "%1", "|A"}) {
     EXPECT_FALSE(EndsInCodeBeginning(text)) << text;
   }
+  EXPECT_TRUE(CompletesCode("art|", "12/31/26"));
+  EXPECT_TRUE(CompletesCode("art|1", "2"));
+  EXPECT_TRUE(CompletesCode("%", "SL"));
+  EXPECT_FALSE(CompletesCode("art|", "BOB"));
+  EXPECT_FALSE(CompletesCode("|12", "34"));
+  EXPECT_FALSE(CompletesCode("", "|12"));
 }
 
 }  // namespace
