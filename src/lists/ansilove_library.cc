@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <future>
+#include <mutex>
 #include <string>
+#include <system_error>
 
 #include "platform/run_error.h"
 
@@ -39,11 +42,28 @@ AnsiloveLibrary Load() {
   return library;
 }
 
+std::shared_future<AnsiloveLibrary>& Loading() {
+  // Destroyed at the program's end, after waiting for a load still going on.
+  static std::shared_future<AnsiloveLibrary> loading;
+  return loading;
+}
+
 }  // namespace
 
+void StartLoadingAnsiloveLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    try {
+      Loading() = std::async(std::launch::async, Load).share();
+    } catch (const std::system_error&) {  // no thread to be had: loaded when first used
+      Loading() = std::async(std::launch::deferred, Load).share();
+    }
+  });
+}
+
 const AnsiloveLibrary& LoadAnsiloveLibrary() {
-  static const AnsiloveLibrary library = Load();
-  return library;
+  StartLoadingAnsiloveLibrary();
+  return Loading().get();
 }
 
 }  // namespace quorax

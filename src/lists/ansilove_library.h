@@ -21,8 +21,13 @@ struct AnsiloveLibrary {
   decltype(&ansilove_clean) clean = nullptr;
 };
 
-// The library, loaded once; stops with runtime error 2 ("libansilove.so.1: ... install the
-// package libansilove1") when it cannot be loaded.
+// Starts loading the library in a thread of its own, once: the dynamic loader takes some 10 to
+// 20 ms over libgd's libraries, which the ranking pass then hides.
+void StartLoadingAnsiloveLibrary();
+
+// The library, loaded once (waiting for the load StartLoadingAnsiloveLibrary started); stops with
+// runtime error 2 ("libansilove.so.1: ... install the package libansilove1") when it cannot be
+// loaded.
 const AnsiloveLibrary& LoadAnsiloveLibrary();
 
 }  // namespace quorax

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "lists/ansilove_library.h"
 #include "lists/dated_output.h"
 #include "lists/list_json.h"
 #include "lists/list_page.h"
@@ -56,6 +57,17 @@ std::vector<ShownFile> OutputFilesOf(const ListSettings& settings) {
     if (output != nullptr) files.push_back({form.key, output->name, form.holds});
   }
   return files;
+}
+
+// Whether the section's outputs draw a picture: a png, or a built-in page with none beside it.
+bool DrawsPicture(const ListSettings& settings) {
+  return OutputOf(settings, "png") || (OutputOf(settings, "html") && !settings.page_template);
+}
+
+void PrepareWebOutputs(const ListsSettings& lists) {
+  bool draws = lists.bulletin && DrawsPicture(*lists.bulletin);
+  for (const ListSettings& list : lists.lists) draws = draws || DrawsPicture(list);
+  if (draws) StartLoadingAnsiloveLibrary();
 }
 
 bool HasWebOutputs(const ListSettings& settings) {

@@ -18,6 +18,10 @@ namespace quorax {
 // each holds, for the report.
 std::vector<ShownFile> OutputFilesOf(const ListSettings& settings);
 
+// Starts loading the library that draws the pictures when a section of `lists` draws one, so
+// that it is ready when the outputs are written after the commit.
+void PrepareWebOutputs(const ListsSettings& lists);
+
 // Whether the section names a web output.
 bool HasWebOutputs(const ListSettings& settings);
 

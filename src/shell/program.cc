@@ -10,6 +10,7 @@
 
 #include "data/renegade_files.h"
 #include "lists/lists_file.h"
+#include "lists/web_outputs.h"
 #include "platform/command_line.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -207,6 +208,8 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
                          ctx.state.options.ascii_bulletin
                              ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
                              : std::string());
+      // A dry run draws no picture.
+      if (!ctx.state.options.dry_run) PrepareWebOutputs(*lists);
     }
     try {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin and the lists.
