@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times a ranking run ("quorax /M") on large sample boards against two floors, in turn in the same
-# run (run, F2, F3, run, F2, F3, ...), and reports medians, minimum and maximum, the ratios taken
-# round by round, and the run's peak memory. A benchmark, not a test: the figures depend on the
+# run (run, run with lists, F2, F3, run, ...), and reports medians, minimum and maximum, the ratios
+# taken round by round, and the run's peak memory. "run" is a board without QUORAX.INI; "with
+# lists" the same board with the three top lists of qxsample's QUORAX.INI. A benchmark, not a test: the figures depend on the
 # machine and its disk.
 #
 #   bench/ranking_bench.sh [ROUNDS]     default 9 rounds after a warm-up
@@ -21,7 +22,7 @@
 # with the same floors), TMPDIR (where the boards are made; removed at the end unless
 # BENCH_KEEP=1).
 # Targets: at 100000 users a median of at most 1.2 x F2 and 1.25 x F3, at 10000 users at most
-# 1.4 x F2; peak memory under 5 MB.
+# 1.4 x F2; with the three lists at most 1.10 x the run without them; peak memory under 5 MB.
 set -euo pipefail
 
 rounds=${1:-9}
@@ -70,6 +71,13 @@ time_ranking() {
   echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ {print $2}' time.txt)"
 }
 
+# The same run with the lists of qxsample's QUORAX.INI, kept aside as lists.ini between the runs.
+time_ranking_lists() {
+  cp lists.ini QUORAX.INI
+  time_ranking
+  rm QUORAX.INI
+}
+
 # F2: each copy replaces the one of the round before, as the run replaces USERS.RNK and USERS.DAT.
 time_f2() {
   local start
@@ -93,13 +101,15 @@ bench_board() {
   "$build/bin/qxsample" "$board" "$users" $args >/dev/null
   (
     cd "$board"
+    mv QUORAX.INI lists.ini
     # Warm-up: the page cache holds the board, and the tracking files of a first run exist, as on
     # a board that is ranked every day.
     time_ranking >/dev/null
+    time_ranking_lists >/dev/null
     time_f2 >/dev/null
     time_f3 >/dev/null
     for ((i = 1; i <= rounds; i++)); do
-      echo "$(time_ranking) $(time_f2) $(time_f3)"
+      echo "$(time_ranking) $(time_ranking_lists) $(time_f2) $(time_f3)"
     done
   ) | awk -v users="$users" -v size="$(stat -c %s "$board/DATA/USERS.DAT")" -v rounds="$rounds" \
     -v args="$args" '
@@ -114,20 +124,24 @@ bench_board() {
       printf "  %-18s %8.3f%s %8.3f %8.3f  %s\n", label, m, unit, a[1], a[n], target
     }
     {
-      run[NR] = $1 / 1e9; f2[NR] = $3 / 1e9; f3[NR] = $4 / 1e9
-      r2[NR] = $1 / $3; r3[NR] = $1 / $4
+      run[NR] = $1 / 1e9; lists[NR] = $3 / 1e9; f2[NR] = $5 / 1e9; f3[NR] = $6 / 1e9
+      r2[NR] = $1 / $5; r3[NR] = $1 / $6; rl[NR] = $3 / $1
       if ($2 > peak) peak = $2
+      if ($4 > peak_lists) peak_lists = $4
     }
     END {
       printf "%d users%s, USERS.DAT %d bytes, %d rounds after a warm-up\n", users,
         args == "" ? "" : " (" args ")", size, rounds
       printf "  %-18s %9s %8s %8s\n", "", "median", "min", "max"
       row("quorax /M", run, NR, " s", "")
+      row("with 3 lists", lists, NR, " s", "")
       row("F2 2 x cp + sync", f2, NR, " s", "")
       row("F3 durable floor", f3, NR, " s", "")
       row("run / F2", r2, NR, "  ", users >= 100000 ? "target <= 1.20" : "target <= 1.40")
       row("run / F3", r3, NR, "  ", users >= 100000 ? "target <= 1.25" : "")
+      row("lists / run", rl, NR, "  ", "target <= 1.10")
       printf "  %-18s %8.1f MB                    target < 5 MB\n", "peak memory", peak / 1024
+      printf "  %-18s %8.1f MB                    target < 5 MB\n", "with 3 lists", peak_lists / 1024
     }'
   rm -rf "$board"
 }

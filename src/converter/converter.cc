@@ -7,11 +7,11 @@
 #include "data/config_record.h"
 #include "data/edition.h"
 #include "data/settings_files.h"
-#include "platform/command_line.h"
-#include "platform/dos_copy_messages.h"
 #include "platform/environment.h"
-#include "platform/file_system.h"
-#include "platform/program_main.h"
+#include "platform/files/file_system.h"
+#include "platform/terminal/command_line.h"
+#include "platform/terminal/dos_copy_messages.h"
+#include "platform/terminal/program_main.h"
 
 namespace quorax {
 

@@ -2,9 +2,9 @@
 #ifndef QUORAX_CONVERTER_CONVERTER_H_
 #define QUORAX_CONVERTER_CONVERTER_H_
 
-#include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/terminal/command_line.h"
+#include "platform/terminal/console.h"
 
 namespace quorax {
 

@@ -5,7 +5,7 @@
 #include "data/board_release.h"
 #include "data/endian.h"
 #include "data/text_field.h"
-#include "platform/file_errors.h"
+#include "platform/files/file_errors.h"
 #include "platform/run_error.h"
 
 namespace quorax {

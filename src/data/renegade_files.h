@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/state.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

@@ -11,7 +11,7 @@
 #include "data/award_record.h"
 #include "data/config_record.h"
 #include "data/rank_table.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

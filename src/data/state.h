@@ -12,7 +12,7 @@
 #include "data/edition.h"
 #include "data/rank_table.h"
 #include "data/run_mode.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

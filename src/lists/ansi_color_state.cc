@@ -1,6 +1,6 @@
 #include "lists/ansi_color_state.h"
 
-#include "platform/pc_colors.h"
+#include "platform/terminal/pc_colors.h"
 
 namespace quorax {
 

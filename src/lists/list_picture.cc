@@ -9,7 +9,7 @@
 
 #include "lists/ansilove_library.h"
 #include "lists/png_text.h"
-#include "platform/checksum.h"
+#include "platform/files/checksum.h"
 #include "platform/run_error.h"
 
 namespace quorax {

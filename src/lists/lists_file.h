@@ -8,7 +8,7 @@
 
 #include "data/state.h"
 #include "lists/list_settings.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

@@ -1,7 +1,7 @@
 #include "lists/publish.h"
 
-#include "platform/console.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 
 namespace quorax {
 

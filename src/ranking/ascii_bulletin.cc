@@ -4,10 +4,10 @@
 #include <array>
 
 #include "lists/shown_text.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 #include "ranking/bulletin.h"
 
 namespace quorax {

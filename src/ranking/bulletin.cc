@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "lists/shown_text.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
-#include "platform/pc_colors.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/pc_colors.h"
 
 namespace quorax {
 

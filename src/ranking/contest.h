@@ -11,7 +11,7 @@
 #include "data/edition.h"
 #include "data/state.h"
 #include "data/user_record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "ranking/track_record.h"
 
 namespace quorax {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/board_layout.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

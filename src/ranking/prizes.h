@@ -9,7 +9,7 @@
 #include "data/award_record.h"
 #include "data/edition.h"
 #include "data/user_layout.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

@@ -8,7 +8,7 @@
 #include "data/state.h"
 #include "lists/list_collector.h"
 #include "lists/list_settings.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "ranking/top_list.h"
 
 namespace quorax {

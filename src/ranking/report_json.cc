@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_line.h"
 #include "platform/json_text.h"
+#include "platform/terminal/command_line.h"
 #include "ranking/report_format.h"
 
 namespace quorax {

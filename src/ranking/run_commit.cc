@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/checksum.h"
-#include "platform/file_errors.h"
-#include "platform/host_paths.h"
+#include "platform/files/checksum.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/host_paths.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
 #include "platform/test_pause.h"

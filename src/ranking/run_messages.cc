@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/dos_copy_messages.h"
+#include "platform/terminal/dos_copy_messages.h"
 
 namespace quorax {
 

@@ -4,8 +4,8 @@
 #define QUORAX_RANKING_RUN_MESSAGES_H_
 
 #include "data/board_layout.h"
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/screen.h"
 
 namespace quorax {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/settings_files.h"
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 #include "setup/field_entries.h"
 
 namespace quorax {

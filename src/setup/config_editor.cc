@@ -4,7 +4,7 @@
 
 #include "data/rank_table.h"
 #include "data/settings_files.h"
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 #include "setup/exclusions_editor.h"
 #include "setup/field_entries.h"
 #include "setup/output_editor.h"

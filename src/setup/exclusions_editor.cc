@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/flag_sets.h"
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 #include "setup/field_entries.h"
 #include "setup/flag_screen.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "data/real48.h"
-#include "platform/console.h"
-#include "platform/entry.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/entry.h"
 
 namespace quorax {
 

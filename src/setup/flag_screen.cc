@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 
 namespace quorax {
 

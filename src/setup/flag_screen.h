@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/flag_sets.h"
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/screen.h"
 
 namespace quorax {
 

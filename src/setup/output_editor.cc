@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 #include "setup/field_entries.h"
 
 namespace quorax {

@@ -7,7 +7,7 @@
 
 #include "data/flag_sets.h"
 #include "data/settings_files.h"
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 #include "setup/field_entries.h"
 #include "setup/flag_screen.h"
 

@@ -4,8 +4,8 @@
 
 #include "data/rank_table.h"
 #include "data/settings_files.h"
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/screen.h"
 
 namespace quorax {
 

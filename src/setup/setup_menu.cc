@@ -1,6 +1,6 @@
 #include "setup/setup_menu.h"
 
-#include "platform/entry.h"
+#include "platform/terminal/entry.h"
 #include "setup/award_editor.h"
 #include "setup/config_editor.h"
 #include "setup/rank_editor.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "data/settings_files.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "setup/rank_table_load.h"
 
 namespace quorax {

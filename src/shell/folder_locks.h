@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_lock.h"
-#include "platform/files.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
 
 namespace quorax {
 

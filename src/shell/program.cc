@@ -11,14 +11,15 @@
 #include "data/renegade_files.h"
 #include "lists/lists_file.h"
 #include "lists/web_outputs.h"
-#include "platform/command_line.h"
-#include "platform/file_lock.h"
-#include "platform/file_system.h"
-#include "platform/headless_console.h"
-#include "platform/host_paths.h"
-#include "platform/program_main.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_system.h"
+#include "platform/files/host_paths.h"
 #include "platform/run_error.h"
 #include "platform/stop_signals.h"
+#include "platform/terminal/command_line.h"
+#include "platform/terminal/headless_console.h"
+#include "platform/terminal/program_main.h"
+#include "platform/write_fully.h"
 #include "ranking/ascii_bulletin.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
@@ -309,15 +310,20 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
       "  --help          print this text and exit\n"
       "  --version       print the version and exit\n"
       "\n"
+      "Files: QUORAX.INI in the working folder, when there, names the top lists a\n"
+      "ranking run writes beside the bulletin (man " +
+      name +
+      ", TOP LISTS).\n"
+      "\n"
       "Environment:\n"
       "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
       "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
       "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
-      "2 a wrong command line; 75 try again later (another run holds the folder or the\n"
-      "board, USERS.DAT kept changing, or a dry run found the last run's commit, which a\n"
-      "real start completes); 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime\n"
-      "error N. The manual page: man " +
+      "2 a wrong command line or QUORAX.INI; 75 try again later (another run holds the\n"
+      "folder or the board, USERS.DAT kept changing, or a dry run found the last run's\n"
+      "commit, which a real start completes); 129, 130, 143 stopped by SIGHUP, SIGINT,\n"
+      "SIGTERM; N runtime error N. The manual page: man " +
       name + "\n";
   info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
                   OptionSpec{"--ascii-bulletin", {}, true}, OptionSpec{"--dry-run", {}, true},

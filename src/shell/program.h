@@ -9,7 +9,7 @@
 #include "data/edition.h"
 #include "data/state.h"
 #include "lists/list_settings.h"
-#include "platform/command_line.h"
+#include "platform/terminal/command_line.h"
 #include "shell/folder_locks.h"
 
 namespace quorax {

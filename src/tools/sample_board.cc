@@ -15,7 +15,7 @@
 #include "data/flag_sets.h"
 #include "data/settings_files.h"
 #include "data/text_field.h"
-#include "platform/command_line.h"
+#include "platform/terminal/command_line.h"
 #include "tools/sample_lists.h"
 
 namespace quorax {

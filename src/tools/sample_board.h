@@ -14,7 +14,7 @@
 #include "data/config_record.h"
 #include "data/rank_table.h"
 #include "data/user_record.h"
-#include "platform/command_line.h"
+#include "platform/terminal/command_line.h"
 
 namespace quorax {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/forwarding_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
 #include "support/expect_run_error.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/environment.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
 #include "support/test_support.h"
 
 namespace quorax {

@@ -17,9 +17,9 @@
 
 #include "data/endian.h"
 #include "fuzz_check.h"
-#include "platform/console.h"
-#include "platform/entry.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/entry.h"
 #include "setup/field_entries.h"
 
 namespace quorax {

@@ -1,6 +1,8 @@
 // The layers of src/ and the one direction of their includes: platform <- data <- lists <-
-// ranking, and data <- setup/converter, all <- shell, with tools beside (on data and platform).
-// data/ uses platform/ for its files only: it includes none of the console's headers.
+// ranking, data <- setup/converter, all <- shell, with tools beside (on data and platform).
+// platform/ has two halves on its base: platform/files/ and platform/terminal/ use the base and not
+// each other. data/ uses platform/ for its files only: it includes nothing of the terminal, the
+// console's half.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,28 +21,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders each folder of src/ may include from, itself among them.
-const std::map<std::string, std::set<std::string>>& AllowedFolders() {
+// The layers each layer of src/ may include from, itself among them. A layer is a folder of src/,
+// or a half of platform/: platform/files, platform/terminal; platform itself is their base.
+const std::map<std::string, std::set<std::string>>& AllowedLayers() {
   static const std::map<std::string, std::set<std::string>> allowed = {
       {"platform", {"platform"}},
-      {"data", {"data", "platform"}},
-      {"lists", {"lists", "data", "platform"}},
-      {"ranking", {"ranking", "lists", "data", "platform"}},
-      {"setup", {"setup", "data", "platform"}},
-      {"converter", {"converter", "data", "platform"}},
-      {"shell", {"shell", "ranking", "lists", "setup", "converter", "data", "platform"}},
-      {"tools", {"tools", "data", "platform"}},
+      {"platform/files", {"platform/files", "platform"}},
+      {"platform/terminal", {"platform/terminal", "platform"}},
+      {"data", {"data", "platform/files", "platform"}},
+      {"lists", {"lists", "data", "platform/files", "platform/terminal", "platform"}},
+      {"ranking", {"ranking", "lists", "data", "platform/files", "platform/terminal", "platform"}},
+      {"setup", {"setup", "data", "platform/files", "platform/terminal", "platform"}},
+      {"converter", {"converter", "data", "platform/files", "platform/terminal", "platform"}},
+      {"shell",
+       {"shell", "ranking", "lists", "setup", "converter", "data", "platform/files",
+        "platform/terminal", "platform"}},
+      {"tools", {"tools", "data", "platform/files", "platform/terminal", "platform"}},
   };
   return allowed;
 }
 
-// The headers that stand for the console: the console and its screen themselves.
-const std::set<std::string> kConsoleRoots = {"platform/console.h", "platform/screen.h"};
-
 struct Include {
   std::string file;  // the including file, from src/: "data/state.h"
   int line = 0;
-  std::string target;  // what it includes: "platform/files.h"
+  std::string target;  // what it includes: "platform/files/files.h"
 };
 
 // Every #include "..." of the sources under `src`, in file and line order.
@@ -68,46 +72,31 @@ std::vector<Include> IncludesUnder(const fs::path& src) {
   return includes;
 }
 
-std::string FolderOf(const std::string& path) {
+// The layer of a path from src/: its folder, or for platform/ the half it is in ("" outside the
+// folders of src/).
+std::string LayerOf(const std::string& path) {
   const size_t slash = path.find('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
-// The console's headers and every platform header that includes one of them, directly or
-// through other headers: a header made of the console's parts is the console too.
-std::set<std::string> ConsoleHeaders(const std::vector<Include>& includes) {
-  std::set<std::string> console = kConsoleRoots;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const Include& include : includes) {
-      if (FolderOf(include.file) == "platform" && include.file.ends_with(".h") &&
-          console.contains(include.target) && !console.contains(include.file)) {
-        console.insert(include.file);
-        grew = true;
-      }
-    }
-  }
-  return console;
+  if (slash == std::string::npos) return "";
+  const std::string folder = path.substr(0, slash);
+  const size_t second = path.find('/', slash + 1);
+  if (folder == "platform" && second != std::string::npos) return path.substr(0, second);
+  return folder;
 }
 
 // One line for each include against the layers: "file:line: includes "target": why".
 std::vector<std::string> LayerViolations(const fs::path& src) {
-  const std::vector<Include> includes = IncludesUnder(src);
-  const std::set<std::string> console = ConsoleHeaders(includes);
   std::vector<std::string> violations;
-  for (const Include& include : includes) {
-    const std::string from = FolderOf(include.file);
-    const std::string to = FolderOf(include.target);
+  for (const Include& include : IncludesUnder(src)) {
+    const std::string from = LayerOf(include.file);
+    const std::string to = LayerOf(include.target);
     const std::string where = "src/" + include.file + ":" + std::to_string(include.line) +
                               ": includes \"" + include.target + "\": ";
-    const auto allowed = AllowedFolders().find(from);
-    if (allowed == AllowedFolders().end()) {
+    const auto allowed = AllowedLayers().find(from);
+    if (allowed == AllowedLayers().end()) {
       violations.push_back(where + from + "/ is no layer the include rules know");
     } else if (!allowed->second.contains(to)) {
       violations.push_back(where + from + "/ may not include from " +
                            (to.empty() ? "outside the folders of src/" : to + "/"));
-    } else if (from == "data" && console.contains(include.target)) {
-      violations.push_back(where + "data/ may not include the console");
     }
   }
   return violations;
@@ -129,36 +118,51 @@ TEST(LayerIncludesTest, EveryIncludeOfTheSourcesFollowsTheLayers) {
 // A small tree of sources, each bad include named with its file and line.
 TEST(LayerIncludesTest, IncludesAgainstTheLayersAreNamedWithTheirFileAndLine) {
   testing::TempDir dir;
-  for (const char* folder : {"platform", "data", "ranking", "setup", "shell", "scratch"}) {
+  for (const char* folder : {"platform", "platform/files", "platform/terminal", "platform/other",
+                             "data", "ranking", "setup", "shell", "scratch"}) {
     fs::create_directory(dir.File(folder));
   }
-  testing::WriteBytes(dir.File("platform/console.h"), "#include \"platform/screen.h\"\n");
-  testing::WriteBytes(dir.File("platform/screen.h"), "");
-  testing::WriteBytes(dir.File("platform/entry.h"), "#include \"platform/console.h\"\n");
-  testing::WriteBytes(dir.File("platform/files.h"), "#include <string>\n");
-  testing::WriteBytes(dir.File("platform/bad.cc"), "\n#include \"data/record.h\"\n");
+  testing::WriteBytes(dir.File("platform/run_error.h"), "#include <string>\n");
+  testing::WriteBytes(dir.File("platform/bad.cc"),
+                      "\n#include \"data/record.h\"\n#include \"platform/files/files.h\"\n");
+  testing::WriteBytes(dir.File("platform/terminal/console.h"),
+                      "#include \"platform/terminal/screen.h\"\n"
+                      "#include \"platform/run_error.h\"\n"
+                      "#include \"platform/files/files.h\"\n");
+  testing::WriteBytes(dir.File("platform/terminal/screen.h"), "");
+  testing::WriteBytes(dir.File("platform/files/files.h"),
+                      "#include <string>\n#include \"platform/run_error.h\"\n"
+                      "#include \"platform/terminal/console.h\"\n");
+  testing::WriteBytes(dir.File("platform/other/x.cc"), "#include \"platform/run_error.h\"\n");
   testing::WriteBytes(dir.File("data/record.h"),
-                      "#include \"platform/files.h\"\n"
+                      "#include \"platform/files/files.h\"\n"
                       "#include \"data/other.h\"\n"
-                      "  #  include \"platform/entry.h\"  // through the console\n"
+                      "  #  include \"platform/terminal/console.h\"  // the console\n"
                       "#include \"setup/menu.h\"\n"
                       "// #include \"ranking/pass.h\" is no include\n"
-                      "#include \"platform/screen.h\"\n");
+                      "#include \"platform/run_error.h\"\n");
   testing::WriteBytes(dir.File("ranking/pass.cc"),
-                      "#include \"data/record.h\"\n#include \"setup/menu.h\"\n");
+                      "#include \"data/record.h\"\n#include \"setup/menu.h\"\n"
+                      "#include \"platform/terminal/screen.h\"\n");
   testing::WriteBytes(dir.File("setup/menu.h"), "#include \"menu.h\"\n");
   testing::WriteBytes(dir.File("shell/main.cc"),
                       "#include \"ranking/pass.h\"\n#include \"setup/menu.h\"\n");
   testing::WriteBytes(dir.File("scratch/x.cc"), "#include \"data/record.h\"\n");
 
   EXPECT_EQ(Lines(LayerViolations(dir.path())),
-            "src/data/record.h:3: includes \"platform/entry.h\": data/ may not include the "
-            "console\n"
+            "src/data/record.h:3: includes \"platform/terminal/console.h\": data/ may not "
+            "include from platform/terminal/\n"
             "src/data/record.h:4: includes \"setup/menu.h\": data/ may not include from setup/\n"
-            "src/data/record.h:6: includes \"platform/screen.h\": data/ may not include the "
-            "console\n"
             "src/platform/bad.cc:2: includes \"data/record.h\": platform/ may not include from "
             "data/\n"
+            "src/platform/bad.cc:3: includes \"platform/files/files.h\": platform/ may not "
+            "include from platform/files/\n"
+            "src/platform/files/files.h:3: includes \"platform/terminal/console.h\": "
+            "platform/files/ may not include from platform/terminal/\n"
+            "src/platform/other/x.cc:1: includes \"platform/run_error.h\": platform/other/ is "
+            "no layer the include rules know\n"
+            "src/platform/terminal/console.h:3: includes \"platform/files/files.h\": "
+            "platform/terminal/ may not include from platform/files/\n"
             "src/ranking/pass.cc:2: includes \"setup/menu.h\": ranking/ may not include from "
             "setup/\n"
             "src/scratch/x.cc:1: includes \"data/record.h\": scratch/ is no layer the include "

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/faulty_file_system.h"
+#include "platform/files/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "support/board_fixture.h"
 #include "support/expect_run_error.h"

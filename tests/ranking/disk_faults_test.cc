@@ -16,8 +16,8 @@
 
 #include "converter/converter.h"
 #include "data/endian.h"
-#include "platform/faulty_file_system.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/faulty_file_system.h"
+#include "platform/files/forwarding_file_system.h"
 #include "platform/run_error.h"
 #include "ranking/run_report.h"
 #include "ranking/test_board.h"

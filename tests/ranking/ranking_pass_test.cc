@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forwarding_file_system.h"
+#include "platform/files/forwarding_file_system.h"
 #include "ranking/test_board.h"
 #include "support/expect_run_error.h"
 

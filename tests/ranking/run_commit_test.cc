@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/checksum.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/checksum.h"
+#include "platform/files/forwarding_file_system.h"
 #include "ranking/run_journal.h"
 #include "ranking/test_board.h"
 #include "support/expect_run_error.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/faulty_file_system.h"
+#include "platform/files/faulty_file_system.h"
 #include "ranking/test_board.h"
 #include "support/coarse_times_file_system.h"
 

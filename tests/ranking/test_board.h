@@ -14,7 +14,7 @@
 #include "data/renegade_files.h"
 #include "data/state.h"
 #include "data/user_record.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/track_record.h"

@@ -11,10 +11,10 @@
 
 #include "data/endian.h"
 #include "data/state.h"
-#include "platform/console.h"
 #include "platform/environment.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {

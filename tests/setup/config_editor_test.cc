@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/faulty_file_system.h"
+#include "platform/files/faulty_file_system.h"
 #include "setup/config_editor_fixture.h"
 #include "support/expect_run_error.h"
 

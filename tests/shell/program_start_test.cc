@@ -11,9 +11,9 @@
 
 #include "data/endian.h"
 #include "data/user_record.h"
-#include "platform/checksum.h"
-#include "platform/file_lock.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/checksum.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/forwarding_file_system.h"
 #include "ranking/run_journal.h"
 #include "shell/program.h"
 #include "support/board_fixture.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/run_error.h"
+#include "platform/terminal/console.h"
 #include "shell/config_files.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"

@@ -9,10 +9,10 @@
 
 #include "data/edition.h"
 #include "data/state.h"
-#include "platform/console.h"
 #include "platform/environment.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/terminal/console.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/forwarding_file_system.h"
 
 namespace quorax::testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_system.h"
-#include "platform/forwarding_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/forwarding_file_system.h"
 
 namespace quorax::testing {
 

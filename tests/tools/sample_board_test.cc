@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/endian.h"
-#include "platform/console.h"
 #include "platform/environment.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/terminal/console.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 

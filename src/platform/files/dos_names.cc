@@ -1,0 +1,161 @@
+#include "platform/files/dos_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/files.h"
+#include "platform/files/host_paths.h"
+#include "platform/run_error.h"
+
+namespace quorax {
+
+namespace {
+
+// As many links as the system itself follows in one name.
+constexpr int kMaxLinks = 40;
+
+// A name part in lower case: the ASCII letters, and the accented capitals of Latin-1 in UTF-8
+// (U+00C0 to U+00DE, bytes C3 80 to C3 9E), which hold every accented letter of code page 437.
+std::string FoldCaseOf(std::string_view part) {
+  std::string folded(part);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(folded[i]);
+    if (c < 0x80) {
+      folded[i] = static_cast<char>(std::tolower(c));
+    } else if (c == 0xC3 && i + 1 < folded.size()) {
+      unsigned char next = static_cast<unsigned char>(folded[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97)
+        folded[i + 1] = static_cast<char>(next + 0x20);
+      ++i;
+    }
+  }
+  return folded;
+}
+
+// One part of a name to look up, and whether it is a stored one (code page 437) or a host one
+// (from QUORAX_DRIVE_<letter>, as the host spells it).
+struct NamePart {
+  std::string text;
+  bool stored;
+};
+
+void AppendParts(const std::string& path, bool stored, std::vector<NamePart>* parts) {
+  for (size_t begin = 0; begin <= path.size();) {
+    size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    if (end > begin) parts->push_back({path.substr(begin, end - begin), stored});
+    begin = end + 1;
+  }
+}
+
+}  // namespace
+
+bool NamesMatch(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && FoldCaseOf(a) == FoldCaseOf(b);
+}
+
+bool Files::FindEntry(const std::string& folder, const std::string& part,
+                      std::string* found) const {
+  std::string exact = JoinPath(folder, part);
+  FileInfo info;
+  if (fs_.Stat(exact, &info) == 0) {
+    *found = exact;
+    return true;
+  }
+  std::vector<std::string> names;
+  if (fs_.ListDirectory(folder.empty() ? "." : folder, &names) != 0) return false;
+  std::sort(names.begin(), names.end());
+  for (const std::string& entry : names) {
+    if (NamesMatch(entry, part)) {
+      *found = JoinPath(folder, entry);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Files::HostPath(std::string_view name) const {
+  std::string root;
+  std::string rest;
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    std::string variable = std::string("QUORAX_DRIVE_") + drive;
+    std::optional<std::string> mapped = env_.Get(variable);
+    if (!mapped || mapped->empty()) {
+      throw RunError(kErrorPathNotFound, std::string(name) + ": drive " + drive +
+                                             ": has no host folder; set " + variable +
+                                             " to the folder that stands for drive " + drive + ":");
+    }
+    root = *mapped;
+    if (root.back() != '/') root += '/';
+    rest = std::string(name.substr(2));
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    rest.erase(0, std::min(rest.size(), rest.find_first_not_of('/')));
+  } else {
+    rest = std::string(name);
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+  }
+  const std::string path = root + rest;
+  if (path.empty()) return path;
+
+  // Look every part up as written first, then without regard to case, as DOS would find it. A
+  // stored part is tried with its code page 437 characters in UTF-8, then with its bytes as they
+  // are (a board copied from DOS may carry them so); a new name takes the UTF-8 spelling.
+  bool absolute = path[0] == '/';
+  bool trailing_slash = path.size() > 1 && path.back() == '/';
+  std::vector<NamePart> parts;
+  AppendParts(root, false, &parts);
+  AppendParts(rest, true, &parts);
+  std::string current = absolute ? "/" : "";
+  bool folder_exists = true;
+  for (const NamePart& part : parts) {
+    std::string spelled = part.stored ? Cp437NameToUtf8(part.text) : part.text;
+    std::string candidate = JoinPath(current, spelled);
+    if (folder_exists && part.text != "." && part.text != "..") {
+      folder_exists = FindEntry(current, spelled, &candidate) ||
+                      (spelled != part.text && FindEntry(current, part.text, &candidate));
+      if (!folder_exists) candidate = JoinPath(current, spelled);
+    }
+    current = candidate;
+  }
+  if (current.empty()) current = ".";
+  if (trailing_slash && current.back() != '/') current += '/';
+  return current;
+}
+
+std::string Files::FinalTarget(const std::string& host, int* error) const {
+  std::string path = host;
+  *error = 0;
+  for (int links = 0;; ++links) {
+    std::string target;
+    int result = fs_.ReadLink(path, &target);
+    // No link, or nothing there.
+    if (result == EINVAL || result == ENOENT || result == ENOTDIR) return path;
+    if (result != 0) {
+      *error = result;
+      return path;
+    }
+    if (links == kMaxLinks) {
+      *error = ELOOP;
+      return path;
+    }
+    path = LinkTargetPath(path, target);
+  }
+}
+
+std::string Files::DisplayName(std::string_view name) const {
+  std::string host;
+  try {
+    host = HostPath(name);
+  } catch (const RunError&) {
+    // A name that has no host path is named as it is.
+  }
+  return DescribeFile(name, host);
+}
+
+}  // namespace quorax

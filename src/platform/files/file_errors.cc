@@ -1,0 +1,134 @@
+#include "platform/files/file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/files/files.h"
+#include "platform/files/host_paths.h"
+#include "platform/run_error.h"
+
+namespace quorax {
+
+// The text is code page 437, as the stored name is and as the screen shows it: the host path is
+// turned from UTF-8 into it.
+std::string DescribeFile(std::string_view name, const std::string& host) {
+  if (!host.empty() && host == name) return HostNameToCp437(host);
+  std::string text(name);
+  if (text.empty()) text = "(empty file name)";
+  if (!host.empty()) text += " (host file " + HostNameToCp437(host) + ")";
+  return text;
+}
+
+std::string DescribeLink(std::string_view name, const std::string& host,
+                         const std::string& target) {
+  if (target == host) return DescribeFile(name, host);
+  std::string text = host == name || host.empty()
+                         ? HostNameToCp437(host) + " ("
+                         : std::string(name) + " (host file " + HostNameToCp437(host) + ", ";
+  return text + "a link to " + HostNameToCp437(target) + ")";
+}
+
+const char* FileTypeName(FileType type) {
+  switch (type) {
+    case FileType::kFifo:
+      return "a FIFO";
+    case FileType::kCharacterDevice:
+      return "a character device";
+    case FileType::kBlockDevice:
+      return "a block device";
+    case FileType::kSocket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+void FailRead(std::string_view name, int error) {
+  throw RunError(kErrorDiskRead, std::string(name) + ": read failed (" + ErrorText(error) + ")");
+}
+
+void FailShortRead(std::string_view name) {
+  throw RunError(kErrorDiskRead, std::string(name) + ": the file ends inside a record");
+}
+
+void FailWrite(std::string_view name, int error) {
+  throw RunError(kErrorDiskWrite, std::string(name) + ": write failed (" + ErrorText(error) + ")");
+}
+
+void FailRename(std::string_view name, int error) {
+  if (error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == EBUSY) {
+    throw RunError(kErrorAccessDenied,
+                   std::string(name) + ": access denied (" + ErrorText(error) + ")");
+  }
+  FailWrite(name, error);
+}
+
+void Files::RefuseSpecialFile(std::string_view name) const {
+  std::string host = HostPath(name);
+  if (!host.empty()) RefuseSpecialFile(name, host);
+}
+
+void Files::RefuseSpecialFile(std::string_view name, const std::string& host) const {
+  FileInfo info;
+  if (fs_.Stat(host, &info) != 0) return;
+  if (info.type == FileType::kRegular || info.type == FileType::kDirectory) return;
+  int error = 0;
+  std::string target = FinalTarget(host, &error);
+  throw RunError(kErrorAccessDenied, DescribeLink(name, host, target) + " is " +
+                                         FileTypeName(info.type) +
+                                         ", not a file (QUORAX reads and writes regular files "
+                                         "only)");
+}
+
+void Files::FailOpen(std::string_view name, const std::string& host, int error) const {
+  if (error != ENOENT) RefuseSpecialFile(name, host);
+  switch (error) {
+    case ENOENT: {
+      FileInfo info;
+      std::string folder = FolderOf(host);
+      if (fs_.Stat(folder, &info) != 0 || !info.is_directory) {
+        throw RunError(kErrorPathNotFound, DescribeFile(name, host) + ": path not found");
+      }
+      throw RunError(kErrorFileNotFound, DescribeFile(name, host) + ": file not found");
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      throw RunError(kErrorPathNotFound, DescribeFile(name, host) + ": path not found");
+    case EMFILE:
+    case ENFILE:
+      throw RunError(kErrorTooManyOpenFiles, DescribeFile(name, host) + ": too many open files");
+    case kNotARegularFile:
+      throw RunError(kErrorAccessDenied, DescribeFile(name, host) + " is not a regular file");
+    default:
+      throw RunError(kErrorAccessDenied,
+                     DescribeFile(name, host) + ": access denied (" + ErrorText(error) + ")");
+  }
+}
+
+void Files::FailCreate(std::string_view name, const std::string& host, int error) const {
+  if (error == kNotARegularFile) FailOpen(name, host, error);
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      throw RunError(kErrorPathNotFound, DescribeFile(name, host) + ": path not found");
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case EFBIG:
+      FailWrite(DescribeFile(name, host), error);
+    case EMFILE:
+    case ENFILE:
+      throw RunError(kErrorTooManyOpenFiles, DescribeFile(name, host) + ": too many open files");
+    default:
+      throw RunError(kErrorAccessDenied,
+                     DescribeFile(name, host) + ": access denied (" + ErrorText(error) + ")");
+  }
+}
+
+}  // namespace quorax

@@ -1,0 +1,271 @@
+#include "platform/files/files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/files/checksum.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/host_paths.h"
+#include "platform/run_error.h"
+
+namespace quorax {
+
+namespace {
+
+constexpr int kMaxTempNameTries = 1000;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+Files::WriteTarget Files::FindWriteTarget(std::string_view name) {
+  WriteTarget target;
+  target.host = HostPath(name);
+  if (target.host.empty()) FailCreate(name, target.host, ENOENT);
+  // Through a link the file it ends at is replaced, so that the link stays a link.
+  int error = 0;
+  target.path = FinalTarget(target.host, &error);
+  if (error != 0) FailCreate(name, target.host, error);
+  target.name = DescribeLink(name, target.host, target.path);
+  error = fs_.Stat(target.path, &target.info);
+  target.exists = error == 0;
+  if (!target.exists && target.path != target.host && (error == ENOENT || error == ENOTDIR)) {
+    throw RunError(kErrorFileNotFound,
+                   target.name + " is a link to a file that does not exist; make " +
+                       HostNameToCp437(target.path) + " or put the file in the link's place");
+  }
+  if (target.exists) {
+    if (target.info.is_directory) FailCreate(name, target.host, EISDIR);
+    RefuseSpecialFile(name, target.host);
+    if (int refused = fs_.CheckWritable(target.path)) FailCreate(name, target.host, refused);
+  }
+  return target;
+}
+
+void Files::CheckCanCreate(std::string_view name) {
+  WriteTarget target = FindWriteTarget(name);
+  const std::string folder = FolderOf(target.path);
+  FileInfo info;
+  int error = fs_.Stat(folder, &info);
+  if (error == 0 && !info.is_directory) error = ENOTDIR;
+  if (error == ENOENT || error == ENOTDIR) {
+    throw RunError(kErrorPathNotFound, target.name + ": path not found: the folder " +
+                                           HostNameToCp437(folder) +
+                                           (error == ENOENT ? " does not exist" : " is no folder"));
+  }
+  if (error == 0) error = fs_.CheckFolderWritable(folder);
+  if (error != 0) {
+    throw RunError(kErrorAccessDenied, target.name + ": access denied: no file may be made in " +
+                                           HostNameToCp437(folder) + " (" + ErrorText(error) + ")");
+  }
+}
+
+std::unique_ptr<PendingFile> Files::CreatePending(std::string_view name, std::string_view source) {
+  WriteTarget target = FindWriteTarget(name);
+  const std::string folder = FolderOf(target.path);
+  // A file that replaces another keeps its mode and owner. A new one takes them from the file it
+  // is a copy of, so that a copy of a private file stays private; any other new file has the
+  // usual mode under the umask and, made by root, the owner and group of its folder.
+  FileInfo like;
+  bool have_like = target.exists;
+  mode_t mode = 0;
+  if (target.exists) {
+    like = target.info;
+    mode = like.mode;
+  } else if (!source.empty() && fs_.Stat(HostPath(source), &like) == 0 && !like.is_directory) {
+    have_like = true;
+    mode = like.mode;
+  } else {
+    have_like = fs_.Stat(folder, &like) == 0;
+  }
+  std::string temp;
+  std::unique_ptr<WritableFile> file;
+  int error = EEXIST;
+  // A program killed before its commit leaves its temporary files behind; one of an earlier
+  // process of the same number has the name that comes next, and is passed over.
+  for (int tries = 0; error == EEXIST && tries < kMaxTempNameTries; ++tries) {
+    temp = JoinPath(
+        folder == "." && target.path.find('/') == std::string::npos ? std::string() : folder,
+        BaseOf(target.path) + "." + std::to_string(getpid()) + "-" +
+            std::to_string(++temp_counter_) + ".qxtmp");
+    error = fs_.CreateNew(temp, mode, &file);
+  }
+  if (error != 0) FailCreate(name, target.host, error);
+  bool give_owner = have_like && geteuid() == 0;
+  return std::make_unique<PendingFile>(*this, target.name, target.path, temp, std::move(file),
+                                       give_owner, like.uid, like.gid);
+}
+
+void Files::WriteNew(std::string_view name, std::string_view bytes) {
+  std::unique_ptr<PendingFile> file = CreatePending(name);
+  file->Write(bytes);
+  file->Commit();
+}
+
+namespace {
+
+FileIdentity IdentityOf(const FileInfo& info) {
+  FileIdentity identity;
+  identity.device = info.device;
+  identity.inode = info.inode;
+  identity.size = info.size;
+  identity.modified_ns = info.modified_ns;
+  identity.changed_ns = info.changed_ns;
+  identity.by_content = info.coarse_times;
+  return identity;
+}
+
+bool SameFileAndTimes(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.modified_ns == b.modified_ns && a.changed_ns == b.changed_ns;
+}
+
+}  // namespace
+
+Files::CopySource Files::WatchCopySource(std::string_view from) {
+  // The source as it stands before the first byte is read; the same after the copy means that no
+  // write came between (nor a file put in its place).
+  CopySource source{std::string(from), HostPath(from), {}};
+  FileInfo before;
+  if (int error = source.host.empty() ? ENOENT : fs_.Stat(source.host, &before)) {
+    FailOpen(from, source.host, error);
+  }
+  source.identity = IdentityOf(before);
+  return source;
+}
+
+FileIdentity Files::CheckCopy(const CopySource& source, PendingFile& copy, std::string_view to) {
+  FileIdentity identity = source.identity;
+  FileInfo after;
+  bool changed = fs_.Stat(source.host, &after) != 0 ||
+                 !SameFileAndTimes(identity, IdentityOf(after)) || copy.size() != identity.size;
+  // Where the times cannot show a write, the content tells.
+  if (!changed && identity.by_content) {
+    identity.checksum = copy.checksum();
+    changed = FileChecksum(*this, source.host, identity.checksum_form) != identity.checksum;
+  }
+  if (changed) {
+    std::string target = copy.name();
+    copy.Discard();
+    throw FileChanged(kErrorDiskWrite, DescribeFile(source.name, source.host) +
+                                           " changed while it was copied to " + target + "; " +
+                                           std::string(to) + " was left as it was");
+  }
+  return identity;
+}
+
+FileIdentity Files::CopyChecked(std::string_view from, std::string_view to, Durability durability) {
+  const CopySource source = WatchCopySource(from);
+  std::string opened_host;
+  std::unique_ptr<ReadableFile> in = OpenFile(from, FileSystem::Access::kRead, &opened_host);
+  std::unique_ptr<PendingFile> out = CreatePending(to, from);
+  // The copy's checksum tells only where the times cannot.
+  if (!source.identity.by_content) out->ForgoChecksum();
+  auto block = std::make_unique_for_overwrite<char[]>(kFileBlockSize);
+  for (;;) {
+    int error = 0;
+    int64_t n = in->Read(block.get(), kFileBlockSize, &error);
+    if (n < 0) FailRead(DescribeFile(from, source.host), error);
+    if (n == 0) break;
+    out->Write(std::string_view(block.get(), static_cast<size_t>(n)));
+  }
+  if (int error = in->Close()) FailRead(DescribeFile(from, source.host), error);
+  in.reset();
+
+  const FileIdentity identity = CheckCopy(source, *out, to);
+  out->Commit(durability);
+  return identity;
+}
+
+bool Files::IsUnchanged(const std::string& path, const FileIdentity& identity) {
+  if (identity.by_content) {
+    FileInfo info;
+    int error = fs_.Stat(path, &info);
+    if (error == ENOENT) return false;
+    if (error != 0) FailOpen(path, path, error);
+    if (FileChecksum(*this, path, identity.checksum_form) != identity.checksum) return false;
+  }
+  // Looked at last, closest to what the caller does next.
+  FileInfo now;
+  return fs_.Stat(path, &now) == 0 && SameFileAndTimes(identity, IdentityOf(now));
+}
+
+void Files::DeferSync(std::string path, std::string name, std::unique_ptr<WritableFile> file) {
+  // An older file of the same path was replaced by this one: nothing relies on it any more.
+  std::erase_if(deferred_, [&](const DeferredFile& older) { return older.path == path; });
+  deferred_.push_back(DeferredFile{std::move(path), std::move(name), std::move(file)});
+}
+
+std::vector<std::string> Files::SyncDeferredFiles() {
+  std::vector<DeferredFile> files = std::move(deferred_);
+  deferred_.clear();
+  std::vector<std::string> folders;
+  for (DeferredFile& deferred : files) {
+    if (int error = deferred.file->Sync()) FailWrite(deferred.name, error);
+    if (int error = deferred.file->Close()) FailWrite(deferred.name, error);
+    std::string folder = FolderOf(deferred.path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  return folders;
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".qxtmp";
+  if (!name.ends_with(kSuffix)) return false;
+  name.remove_suffix(kSuffix.size());
+  // "<target>.<process>-<number>": digits, a dash, digits, after the target's name and a dot.
+  size_t dash = name.find_last_of('-');
+  if (dash == std::string_view::npos || dash + 1 == name.size()) return false;
+  if (name.find_first_not_of("0123456789", dash + 1) != std::string_view::npos) return false;
+  size_t dot = name.find_last_of('.', dash);
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == dash) return false;
+  return name.substr(dot + 1, dash - dot - 1).find_first_not_of("0123456789") ==
+         std::string_view::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host paths
+
+int Files::Stat(const std::string& path, FileInfo* info) const { return fs_.Stat(path, info); }
+
+int Files::StatName(std::string_view name, FileInfo* info) const {
+  return fs_.Stat(HostPath(name), info);
+}
+
+FileInfo Files::InfoOf(const std::string& path) const {
+  FileInfo info;
+  if (int error = fs_.Stat(path, &info)) FailOpen(path, path, error);
+  return info;
+}
+
+void Files::Rename(const std::string& from, const std::string& to, std::string_view name) {
+  if (int error = fs_.Rename(from, to)) FailRename(name, error);
+}
+
+int Files::TryRemove(const std::string& path) { return fs_.Remove(path); }
+
+void Files::Remove(const std::string& path, std::string_view name) {
+  int error = fs_.Remove(path);
+  if (error != 0 && error != ENOENT) FailWrite(name, error);
+}
+
+void Files::SyncFolder(const std::string& path, std::string_view name) {
+  if (int error = fs_.SyncDirectory(path)) FailWrite(name, error);
+}
+
+bool Files::TrySyncFolder(const std::string& path) { return fs_.SyncDirectory(path) == 0; }
+
+std::optional<std::vector<std::string>> Files::ListFolder(const std::string& path) {
+  std::vector<std::string> names;
+  if (fs_.ListDirectory(path, &names) != 0) return std::nullopt;
+  return names;
+}
+
+}  // namespace quorax
