@@ -1,5 +1,7 @@
 // The web page, its template and the JSON document of a list, read back by the tools a web
 // server's users have: tidy, and python3's html.parser and json.
+#include "lists/web_outputs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,6 +161,21 @@ TEST(WebOutputsTest, ATemplateGetsEveryFieldAsHtmlText) {
   list.days = 0;
   EXPECT_TRUE(FillPageTemplate(page, list)
                   .SameListAs(FillPageTemplate(page, HostileList("1/2/2027")).bytes()));
+}
+
+TEST(WebOutputsTest, APageNamesItsPictureRelativeToItself) {
+  struct Case {
+    const char* page;
+    const char* picture;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"/var/www/bbs/top.html", "/var/www/bbs/top.png", "top.png"},
+      {"/var/www/bbs/top.html", "/var/www/bbs/img/top.png", "img/top.png"},
+      {"/var/www/bbs/lists/top.html", "/var/www/bbs/./img/top.png", "../img/top.png"},
+      {"www/top.html", "www/pictures/top.png", "pictures/top.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PictureFileFromPage(c.page, c.picture), c.named) << c.page;
 }
 
 TEST(WebOutputsTest, Base64RoundTripsAndRefusesWhatIsNone) {
