@@ -1,6 +1,8 @@
 #include "lists/ansilove_library.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <future>
 #include <mutex>
@@ -53,11 +55,18 @@ std::shared_future<AnsiloveLibrary>& Loading() {
 void StartLoadingAnsiloveLibrary() {
   static std::once_flag started;
   std::call_once(started, [] {
+    // The loading thread takes no signal: a stop signal always reaches the main thread, which
+    // holds it back while the commit puts the files in place. It keeps the mask it starts with.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     try {
       Loading() = std::async(std::launch::async, Load).share();
     } catch (const std::system_error&) {  // no thread to be had: loaded when first used
       Loading() = std::async(std::launch::deferred, Load).share();
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   });
 }
 
