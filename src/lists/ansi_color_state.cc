@@ -49,7 +49,8 @@ void AnsiColorState::Follow(std::string_view bytes) {
         int value = 0;
         for (size_t k = i + 2; k <= end; ++k) {
           if (IsDigit(text[k])) {
-            value = value * 10 + (text[k] - '0');
+            // A parameter of more digits than any SGR has means nothing; it is not counted on.
+            if (value < 1000) value = value * 10 + (text[k] - '0');
           } else if (text[k] == ';' || text[k] == 'm') {
             Apply(value);
             value = 0;

@@ -128,9 +128,9 @@ ListFile BuildPlainDesign(const ShownList& list) {
   };
   const Heading heading = HeadingOf(list);
   const auto& w = kPlainColumns;
-  auto row = [&w](const std::array<std::string, 4>& cells) {
+  auto row = [](const std::array<std::string, 4>& cells) {
     std::string text = "|";
-    for (size_t i = 0; i < cells.size(); ++i) text += Padded(cells[i], w[i]) + "|";
+    for (size_t i = 0; i < cells.size(); ++i) text += Padded(cells[i], kPlainColumns[i]) + "|";
     return text;
   };
   line("");

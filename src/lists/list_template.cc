@@ -5,6 +5,7 @@
 
 #include "lists/ansi_color_state.h"
 #include "lists/list_settings.h"
+#include "lists/plain_screen.h"
 #include "lists/shown_text.h"
 #include "platform/cp437.h"
 
@@ -90,29 +91,6 @@ std::string SevenBit(std::string_view text) {
 const ShownPlace* PlaceOf(const ShownList& list, int place) {
   if (place < 1 || static_cast<size_t>(place) > list.places.size()) return nullptr;
   return &list.places[static_cast<size_t>(place - 1)];
-}
-
-// The template's text for a plain file: escape sequences dropped, a cursor move forward as the
-// blanks it moves over.
-std::string PlainArt(std::string_view text) {
-  std::string plain;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] != kEscape) {
-      plain += text[i++];
-      continue;
-    }
-    const size_t end = EscapeEnd(text, i);
-    const std::string_view sequence = text.substr(i, end - i);
-    if (sequence.size() >= 3 && sequence[1] == '[' && sequence.back() == 'C') {
-      int columns = 0;
-      for (char c : sequence.substr(2, sequence.size() - 3)) {
-        if (IsDigit(c) && columns < 1000) columns = columns * 10 + (c - '0');
-      }
-      plain.append(static_cast<size_t>(columns == 0 ? 1 : columns), ' ');
-    }
-    i = end;
-  }
-  return plain;
 }
 
 }  // namespace
@@ -233,25 +211,24 @@ ListFile FillAnsiTemplate(const ListTemplate& art, const ShownList& list) {
 }
 
 ListFile FillPlainTemplate(const ListTemplate& art, const ShownList& list) {
-  ListFile file;
+  PlainScreen screen;
   for (size_t i = 0; i < art.fields.size(); ++i) {
-    file.bytes += PlainArt(art.texts[i]);
+    screen.Write(art.texts[i]);
     const TemplateField& field = art.fields[i];
     std::string value = FieldText(field, list, true);
     // The art before may end in a code's beginning that the field's text would complete: the
     // field then starts with a blank, its text in the columns after it.
-    if (CompletesCode(file.bytes, value)) {
+    if (CompletesCode(screen.BeforeCursor(), value)) {
       TemplateField narrower = field;
       narrower.width = field.width - 1;
       value = " " + FieldText(narrower, list, true);
     }
     if (ShowsBoardText(field, list)) value = PlainShownCell(value, field.width, TextEnd::kOpen);
-    if (field.kind == FieldKind::kDate)
-      file.date_spans.emplace_back(file.bytes.size(), value.size());
-    file.bytes += value;
+    screen.Put(value, field.kind == FieldKind::kDate);
   }
-  file.bytes += PlainArt(art.texts.back());
-  return file;
+  screen.Write(art.texts.back());
+  PlainScreen::Rendered rendered = screen.Render();
+  return ListFile{std::move(rendered.text), std::move(rendered.marked)};
 }
 
 }  // namespace quorax

@@ -49,8 +49,9 @@ struct ListFile {
 // stored, never obeyed, in the colour the template gives their field.
 ListFile FillAnsiTemplate(const ListTemplate& art, const ShownList& list);
 
-// The plain form: the template's text without escape sequences (a cursor move forward becomes
-// the blanks it moves over), with its fields filled the same way in 7-bit text.
+// The plain form: the template as an 80-column screen shows it, without its colours (a cursor
+// move becomes the blanks it moves over, each screen row a line), with its fields filled the same
+// way in 7-bit text.
 ListFile FillPlainTemplate(const ListTemplate& art, const ShownList& list);
 
 // The text of a field, exactly `width` columns: texts left-aligned and cut, numbers right-aligned,
