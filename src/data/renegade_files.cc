@@ -1,11 +1,17 @@
 #include "data/renegade_files.h"
 
+#include <cctype>
+#include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "data/board_release.h"
 #include "data/endian.h"
 #include "data/text_field.h"
+#include "platform/cp437.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/host_paths.h"
 #include "platform/run_error.h"
 
 namespace quorax {
@@ -112,6 +118,62 @@ void CheckFirstUser(Context& ctx, const BoardLayout& board, const std::string& d
          kLayoutAdvice);
 }
 
+// What to add to a failure of the user file when --layout names another release than the size of
+// RENEGADE.DAT does: the data path and the record size were taken from the release named. "" when
+// --layout was not given or agrees.
+std::string ForcedLayoutNote(const Context& ctx) {
+  if (!ctx.state.options.layout) return "";
+  const BoardLayout& named = BoardLayoutOf(*ctx.state.options.layout);
+  const int64_t size = ctx.state.general_size;
+  const BoardLayout* found = nullptr;
+  if (size >= kEarlyGeneralSize) {
+    if (std::optional<Release> sized = ReleaseOfGeneralSize(size)) found = &BoardLayoutOf(*sized);
+  }
+  if (found == &named) return "";
+  std::string note = "; the data folder \"" + ctx.state.data_path + "\" was read from offset " +
+                     std::to_string(named.data_path_offset) +
+                     " of RENEGADE.DAT, as --layout=" + std::string(named.option) + " (" +
+                     std::string(named.description) + ") asks, but the size of RENEGADE.DAT (" +
+                     Bytes(size) + ") ";
+  if (!found) return note + "is that of no release QUORAX reads";
+  return note + "points to " + std::string(found->description) +
+         " (--layout=" + std::string(found->option) + ", or no --layout)";
+}
+
+// Whether a DOS path is relative: neither a drive letter nor a leading backslash or slash.
+bool IsRelativePath(const std::string& path) {
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    return false;
+  }
+  return path.empty() || (path[0] != '\\' && path[0] != '/');
+}
+
+// What to add to a failure of the user file when RENEGADE.DAT names its folder relatively: it is
+// taken relative to the working folder, which on DOS was Renegade's own. "" for a full path.
+std::string RelativeDataPathNote(const Context& ctx) {
+  const std::string& data_path = ctx.state.data_path;
+  if (!IsRelativePath(data_path)) return "";
+  std::string general_folder;
+  try {
+    general_folder = AbsoluteHostPath(
+        FolderOf(ctx.files.HostPath(ctx.state.config.renegade_path.str() + "RENEGADE.DAT")));
+  } catch (const RunError&) {
+    return "";  // read a moment ago, so its name maps
+  }
+  // Started in the folder of RENEGADE.DAT, QUORAX finds what Renegade finds.
+  const std::string working = WorkingFolder();
+  if (general_folder == working) return "";
+  const std::string from =
+      data_path.empty() ? "; RENEGADE.DAT names no data folder, so USERS.DAT is looked for in"
+                        : "; the data folder \"" + data_path +
+                              "\" comes from RENEGADE.DAT and, given relatively, is taken "
+                              "relative to";
+  return from + " the working folder \"" + HostNameToCp437(working) +
+         "\", not the folder of RENEGADE.DAT (\"" + HostNameToCp437(general_folder) +
+         "\"): start QUORAX in the folder the data folder belongs to, or name it in full in "
+         "Renegade's setup";
+}
+
 }  // namespace
 
 void ReadDataPath(Context& ctx) {
@@ -129,6 +191,7 @@ void ReadDataPath(Context& ctx) {
   CheckFirstUser(ctx, board, data_path);
 
   ctx.state.release = board.release;
+  ctx.state.general_size = size;
   ctx.state.data_path = data_path;
   ctx.state.node_file = NodeFileOf(record, board, data_path);
 }
@@ -136,13 +199,25 @@ void ReadDataPath(Context& ctx) {
 void CheckUserFileSize(Context& ctx) {
   const UserLayout& users = ctx.state.users();
   const std::string name = ctx.state.data_path + "USERS.DAT";
-  const int64_t size = ctx.files.FileSize(name);
+  int64_t size = 0;
+  try {
+    size = ctx.files.FileSize(name);
+  } catch (const RunError& error) {
+    // A user file that is not there: where the data path came from tells what to do.
+    if (error.code() != kErrorFileNotFound && error.code() != kErrorPathNotFound) throw;
+    std::string why = ForcedLayoutNote(ctx);
+    if (why.empty()) why = RelativeDataPathNote(ctx);
+    if (why.empty()) throw;
+    throw RunError(error.code(), error.detail() + why);
+  }
   const auto record_size = static_cast<int64_t>(users.record_size);
   if (size >= record_size && size % record_size == 0) return;
-  Refuse(ctx.files.DisplayName(name) + " is " + Bytes(size) + ", " +
-         (size < record_size ? "less than one " : "not a whole number of ") +
-         std::to_string(record_size) + "-byte user records (" +
-         std::string(ctx.state.board().description) + "); nothing was changed");
+  const std::string records = std::to_string(record_size) + "-byte user record";
+  Refuse(
+      ctx.files.DisplayName(name) + " is " + Bytes(size) + ", " +
+      (size < record_size ? "less than one " + records : "not a whole number of " + records + "s") +
+      " (" + std::string(ctx.state.board().description) + ")" + ForcedLayoutNote(ctx) +
+      "; nothing was changed");
 }
 
 UserFileBackup::UserFileBackup(Context& ctx)
@@ -163,6 +238,7 @@ bool UserFileBackup::Next(uint8_t* record) {
   try {
     return reader_->Next(record);
   } catch (const RunError&) {
+    read_failed_ = true;
     // A record cut short by a write of the board, or a file put in USERS.DAT's place, is no fault
     // of the disk: the run starts over.
     if (SourceChanged()) {
@@ -182,12 +258,31 @@ bool UserFileBackup::SourceChanged() {
 }
 
 std::unique_ptr<PendingFile> UserFileBackup::Finish() {
+  finished_ = true;
   reader_->Close();
   reader_.reset();
   ctx_.state.user_file_copy = ctx_.files.CheckCopy(source_, *copy_, backup_name_);
   if (ctx_.state.options.dry_run) return std::move(copy_);
   copy_->Commit(Durability::kDeferred);
   return nullptr;
+}
+
+void UserFileBackup::SaveAfterStop() noexcept {
+  if (finished_ || read_failed_ || ctx_.state.options.dry_run || !reader_ || !copy_) return;
+  finished_ = true;
+  try {
+    // Every record read from here on goes to the copy, as the pass's records did.
+    std::vector<uint8_t> record(ctx_.state.users().record_size);
+    while (reader_->Next(record.data())) {
+    }
+    reader_->Close();
+    reader_.reset();
+    ctx_.files.CheckCopy(source_, *copy_, backup_name_);
+    // No commit of the run follows to sync it.
+    copy_->Commit(Durability::kNow);
+  } catch (const std::exception&) {
+    // The unfinished copy goes with this object; USERS.RNK stays as it was.
+  }
 }
 
 }  // namespace quorax

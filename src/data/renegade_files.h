@@ -25,7 +25,7 @@ void CheckUserFileSize(Context& ctx);
 // USERS.RNK on the way: every block read goes to the new USERS.RNK before the pass takes its
 // records. Created before the pass reads anything, it takes the identity of USERS.DAT, opens it
 // and starts USERS.RNK: a USERS.DAT that is missing or a USERS.RNK that may not be written stops
-// here, with nothing written. A stop before Finish leaves USERS.RNK as it was.
+// here, with nothing written. A pass that stops before Finish has SaveAfterStop complete the copy.
 class UserFileBackup {
  public:
   explicit UserFileBackup(Context& ctx);
@@ -38,10 +38,18 @@ class UserFileBackup {
   // After the last record: checks that the copy is whole, all of USERS.DAT read and USERS.DAT
   // still the file it was before the first read (FileChanged otherwise, USERS.RNK left as it
   // was), keeps that identity in the state for the commit, and puts USERS.RNK in place unsynced:
-  // the commit of the run syncs it (Files::SyncDeferredFiles) before USERS.DAT is replaced. A dry
+  // the run's commit syncs it (HostFiles::SyncDeferredFiles) before USERS.DAT is replaced. A dry
   // run leaves USERS.RNK as it is and hands its copy back, a temporary file, to be removed with
   // the run's others (a real run returns nullptr).
   std::unique_ptr<PendingFile> Finish();
+  // For a pass that stopped before Finish on a failure that was not USERS.DAT's own (a points
+  // overflow, a damaged tracking file, a failed write of the new files): reads the rest of
+  // USERS.DAT into the copy and puts USERS.RNK in place, synced, so that it is a whole copy of
+  // the USERS.DAT this run read, as a run that ends leaves it; USERS.DAT itself is only read.
+  // Nothing is done in a dry run, after a failed read of USERS.DAT or once Finish was called. A
+  // failure of its own (USERS.DAT written meanwhile, a full disk) leaves USERS.RNK as it was:
+  // the stop that came first is the one to report.
+  void SaveAfterStop() noexcept;
 
  private:
   // Whether USERS.DAT is no longer the file it was before the first read.
@@ -52,6 +60,8 @@ class UserFileBackup {
   Files::CopySource source_;
   std::unique_ptr<RecordReader> reader_;
   std::unique_ptr<PendingFile> copy_;
+  bool read_failed_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace quorax

@@ -1,6 +1,7 @@
 #include "data/settings_files.h"
 
 #include "data/endian.h"
+#include "platform/files/file_errors.h"
 #include "platform/run_error.h"
 
 namespace quorax {
@@ -35,9 +36,28 @@ bool ConfigFileExists(Files& files) { return files.FileExists(kConfigFileName); 
 ConfigRecord ReadConfigFile(Files& files) {
   // The file is looked for as "QUORAX.CFG" and opened as "quorax.cfg", as the program always did.
   // Names match without regard to case, so both are the one file: the two spellings are kept as
-  // they are, and neither is a mistake to correct.
+  // they are, and neither is a mistake to correct. A short file is named as the sysop knows it,
+  // and the settings of release 1.0 as what they are.
+  constexpr std::string_view kOpenedName = "quorax.cfg";
+  const std::string host = files.HostPath(kOpenedName);
+  FileInfo info;
+  if (files.host().Stat(host, &info) == 0 && info.type == FileType::kRegular &&
+      info.size < static_cast<int64_t>(ConfigRecord::kSize)) {
+    const std::string name = DescribeFile(kConfigFileName, host);
+    if (info.size == static_cast<int64_t>(ConfigRecord::kRelease10Size)) {
+      throw RunError(kErrorDiskRead,
+                     name +
+                         " is 136 bytes: the settings of QUORAX release 1.0, which this "
+                         "release reads once converted. Run qxupd in the working folder: it "
+                         "keeps the old file as QUORAX.100 and writes the settings anew, with "
+                         "the default bulletin colours");
+    }
+    throw RunError(kErrorDiskRead, name + " is " + std::to_string(info.size) +
+                                       " bytes, less than its 141-byte record: the file ends "
+                                       "inside a record");
+  }
   const std::string bytes =
-      files.ReadRecord("quorax.cfg", ConfigRecord::kSize, FileSystem::Access::kReadWrite);
+      files.ReadRecord(kOpenedName, ConfigRecord::kSize, FileSystem::Access::kReadWrite);
   return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
 }
 

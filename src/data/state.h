@@ -46,6 +46,8 @@ struct State {
   std::string data_path;
   // The release of the board's files, found out before a ranking run writes anything.
   Release release = Release::kR1567;
+  // The size of RENEGADE.DAT, which tells the release when --layout does not name it.
+  int64_t general_size = 0;
   // MULTNODE.DAT of a multinode board, as a DOS name; empty when the release keeps none.
   std::string node_file;
 

@@ -20,26 +20,9 @@ namespace quorax {
 // Every byte the program does not own is carried through untouched.
 class UserRecord {
  public:
-  // The record of releases before 1996, and where its fields lie.
+  // The size of a record of releases before 1996, the layout of a record made without one. Where
+  // a field lies is the layout's (layout().note, ...).
   static constexpr size_t kSize = kR1567Users.record_size;
-  static constexpr size_t kUserNameOffset = kR1567Users.user_name;
-  static constexpr size_t kCityStateOffset = kR1567Users.city_state;
-  static constexpr size_t kBonusTextOffset = kR1567Users.note;
-  static constexpr size_t kStatusFlagsOffset = kR1567Users.status_flags;
-  static constexpr size_t kStateFlagsOffset = kR1567Users.state_flags;
-  static constexpr size_t kAccessFlagsOffset = kR1567Users.access_flags;
-  static constexpr size_t kUploadKbOffset = kR1567Users.upload_kb;
-  static constexpr size_t kFilePointsOffset = kR1567Users.file_points;
-  static constexpr size_t kUploadsOffset = kR1567Users.uploads;
-  static constexpr size_t kDownloadsOffset = kR1567Users.downloads;
-  static constexpr size_t kCallsOffset = kR1567Users.calls;
-  static constexpr size_t kPostsOffset = kR1567Users.posts;
-  static constexpr size_t kSlOffset = kR1567Users.sl;
-  static constexpr size_t kDslOffset = kR1567Users.dsl;
-  static constexpr size_t kCreditsOffset = kR1567Users.credits;
-  // Sysop-defined text n (from 1) of that record lies at 172 + 36 n.
-  static constexpr size_t kSysopStringBase = 172;
-  static size_t SysopStringOffset(int n) { return kSysopStringBase + 36 * static_cast<size_t>(n); }
 
   // The capacities of the texts, the same in every layout.
   static constexpr size_t kUserNameCapacity = 36;

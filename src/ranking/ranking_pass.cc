@@ -247,35 +247,40 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSettings* lists) {
+namespace {
+
+// What the pass over the users leaves for the commit: the new files and the copies.
+struct PassFiles {
+  std::unique_ptr<PendingFile> track_copy;  // a dry run's QUORAX.BK
+  std::unique_ptr<PendingFile> users_out;
+  std::unique_ptr<PendingFile> tracks_out;
+  std::unique_ptr<PendingFile> user_copy;  // a dry run's USERS.RNK
+};
+
+// Copies QUORAX.USR to QUORAX.BK, then ranks every user record that `users_in` reads into a new
+// USERS.DAT and QUORAX.USR, and finishes the copy of USERS.DAT.
+PassFiles RankAllUsers(Context& ctx, PassState& pass, UserFileBackup& users_in,
+                       ChangedRecords& changed, RunReport* report) {
   State& state = ctx.state;
   Screen& screen = ctx.console.screen();
-  const bool award_run = state.run_mode == RunMode::kAward;
-  PassState pass(award_run, award_run && state.award.days_left == 0,
-                 TopListLength(state.config.top_user_count), state.config, lists);
-
-  // USERS.DAT is read once, here, and copied to USERS.RNK as the pass reads it.
-  ShowBackupMessages(ctx.console);
-  UserFileBackup users_in(ctx);
-  ClearBackupMessages(screen);
-  std::unique_ptr<PendingFile> track_copy;
-  if (ctx.files.FileExists(kTrackingFile)) track_copy = BackUpTrackingFile(ctx, pass.track);
+  PassFiles files;
+  if (ctx.files.FileExists(kTrackingFile)) files.track_copy = BackUpTrackingFile(ctx, pass.track);
   // The copy the pass reads: that of a dry run is its temporary file.
   const std::string backup_name =
-      track_copy ? track_copy->temp_path() : std::string(kTrackingBackup);
+      files.track_copy ? files.track_copy->temp_path() : std::string(kTrackingBackup);
 
   // USERS.DAT, QUORAX.USR and QUORAX.AWD are written as pending files and put in place together
   // at the end: a stop anywhere before leaves all three as they were.
   const UserLayout& layout = state.users();
-  std::unique_ptr<PendingFile> users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
+  files.users_out = ctx.files.CreatePending(state.data_path + "USERS.DAT");
   // The commit knows the new USERS.DAT by its inode, not by a checksum of its content.
-  users_out->ForgoChecksum();
+  files.users_out->ForgoChecksum();
   UserRecord user(layout);
   if (!users_in.Next(user.data())) {
     throw RunError(kErrorDiskRead, ctx.files.DisplayName(state.data_path + "USERS.DAT") +
                                        ": the file holds no record");
   }
-  WriteUser(*users_out, user);  // record 0 takes no part in the ranking
+  WriteUser(*files.users_out, user);  // record 0 takes no part in the ranking
 
   screen.GotoXY(kProgressLabelColumn, kProgressRow);
   screen.SetColor(kProgressColor);
@@ -286,10 +291,8 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSett
     backup = ctx.files.OpenRecords(backup_name, TrackRecord::kSize, FileSystem::Access::kRead);
     pass.by_name = std::make_unique<TrackIndex>(ctx.files, backup_name);
   }
-  std::unique_ptr<PendingFile> tracks_out = ctx.files.CreatePending(kTrackingFile);
+  files.tracks_out = ctx.files.CreatePending(kTrackingFile);
 
-  // On a board with a node file, which records the run changes, for the callers on line.
-  ChangedRecords changed(!state.node_file.empty());
   ProgressLine progress(screen);
   for (int64_t position = 1; users_in.Next(user.data()); ++position) {
     ReadNextTrack(backup, pass.track);
@@ -306,29 +309,60 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSett
     } else if (report) {
       report->LeftOut();
     }
-    WriteUser(*users_out, user);
-    WriteTrack(*tracks_out, pass.track);
+    WriteUser(*files.users_out, user);
+    WriteTrack(*files.tracks_out, pass.track);
     progress.EndUser();
     if (position == 1) PauseForTest(ctx.files.env(), "pass");
   }
-  std::unique_ptr<PendingFile> user_copy = users_in.Finish();
+  files.user_copy = users_in.Finish();
   if (backup) backup->Close();
+  return files;
+}
+
+}  // namespace
+
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSettings* lists) {
+  State& state = ctx.state;
+  Screen& screen = ctx.console.screen();
+  const bool award_run = state.run_mode == RunMode::kAward;
+  PassState pass(award_run, award_run && state.award.days_left == 0,
+                 TopListLength(state.config.top_user_count), state.config, lists);
+
+  // USERS.DAT is read once, by the pass, and copied to USERS.RNK as the pass reads it.
+  ShowBackupMessages(ctx.console);
+  UserFileBackup users_in(ctx);
+  ClearBackupMessages(screen);
+  // On a board with a node file, which records the run changes, for the callers on line.
+  ChangedRecords changed(!state.node_file.empty());
+  PassFiles files;
+  try {
+    files = RankAllUsers(ctx, pass, users_in, changed, report);
+  } catch (const FileChanged&) {
+    throw;  // the run starts over from a fresh copy
+  } catch (const RunError&) {
+    // Whatever stopped the pass, USERS.RNK is a whole copy of the USERS.DAT this run read,
+    // unless USERS.DAT itself could not be read. The pass's own files are gone already.
+    users_in.SaveAfterStop();
+    throw;
+  }
+  const UserLayout& layout = state.users();
+  PendingFile& users_out = *files.users_out;
 
   if (pass.prize_day) {
-    for (int64_t position : PayPrizes(*users_out, pass.winners, state.award, ctx.edition, layout)) {
+    for (int64_t position : PayPrizes(users_out, pass.winners, state.award, ctx.edition, layout)) {
       changed.Mark(position);
     }
-    if (report) ReportPrizes(*report, *users_out, pass.winners, state.award, layout);
+    if (report) ReportPrizes(*report, users_out, pass.winners, state.award, layout);
   }
   ContestCountdown countdown;
   if (award_run) countdown = CountDownContest(ctx);
 
-  std::vector<PendingFile*> run_files = {users_out.get(), tracks_out.get()};
+  std::vector<PendingFile*> run_files = {&users_out, files.tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
   if (state.options.dry_run) {
     // Nothing is put in place, and the copies go too; the run ends as a real one would, or
     // starts over when the board wrote USERS.DAT meanwhile.
-    for (PendingFile* copy : {track_copy.get(), user_copy.get()}) {
+    for (PendingFile* copy : {files.track_copy.get(), files.user_copy.get()}) {
       if (copy) run_files.push_back(copy);
     }
     DiscardRunFiles(ctx.files, run_files, state.user_file_copy);

@@ -39,12 +39,12 @@ std::string BackupOf(const std::string& target) {
 // target is the new file already, or the new file is gone.
 enum class Step { kToRename, kDone, kGone };
 
-Step StepOf(Files& files, const JournalEntry& entry) {
+Step StepOf(HostFiles& host, const JournalEntry& entry) {
   FileInfo info;
-  if (files.Stat(entry.temp_path, &info) == 0) {
+  if (host.Stat(entry.temp_path, &info) == 0) {
     return !info.is_directory && info.size == entry.size ? Step::kToRename : Step::kGone;
   }
-  if (files.Stat(entry.target_path, &info) != 0 || info.is_directory) return Step::kGone;
+  if (host.Stat(entry.target_path, &info) != 0 || info.is_directory) return Step::kGone;
   // The user file is the new one once it was renamed (the same file on the disk), whatever the
   // board wrote into it since; the others are known by their size and content.
   if (entry.started_from) {
@@ -52,7 +52,7 @@ Step StepOf(Files& files, const JournalEntry& entry) {
                                                                             : Step::kGone;
   }
   return info.size == entry.size &&
-                 FileChecksum(files, entry.target_path, entry.checksum_form) == entry.checksum
+                 FileChecksum(host, entry.target_path, entry.checksum_form) == entry.checksum
              ? Step::kDone
              : Step::kGone;
 }
@@ -64,24 +64,25 @@ struct StartFileChanged {};
 // run must not replace it. (A user file that is gone holds no writes to lose.)
 bool WrittenSince(Files& files, const JournalEntry& entry) {
   FileInfo info;
-  return entry.started_from && files.Stat(entry.target_path, &info) == 0 &&
+  return entry.started_from && files.host().Stat(entry.target_path, &info) == 0 &&
          !files.IsUnchanged(entry.target_path, *entry.started_from);
 }
 
 // The user file was written since the run copied it, and not replaced by the run yet.
 bool StartedElsewhere(Files& files, const JournalEntry& entry) {
-  return entry.started_from && StepOf(files, entry) != Step::kDone && WrittenSince(files, entry);
+  return entry.started_from && StepOf(files.host(), entry) != Step::kDone &&
+         WrittenSince(files, entry);
 }
 
 // The report for a commit that cannot be completed because the new file of entry `gone` is
 // missing: which files are new already, which are not, and how to go back.
-std::string GoneReport(Files& files, const std::vector<JournalEntry>& entries, size_t gone,
+std::string GoneReport(HostFiles& host, const std::vector<JournalEntry>& entries, size_t gone,
                        const std::string& journal) {
   std::string done;
   std::string old;
   std::string restore;
   for (const JournalEntry& entry : entries) {
-    if (StepOf(files, entry) != Step::kDone) {
+    if (StepOf(host, entry) != Step::kDone) {
       old += (old.empty() ? "" : ", ") + entry.target_path;
       continue;
     }
@@ -114,46 +115,47 @@ std::string GoneReport(Files& files, const std::vector<JournalEntry>& entries, s
 // brings back names only files in place, which the next start finds so and removes it.
 void PutInPlace(Files& files, const std::vector<JournalEntry>& entries, const std::string& journal,
                 int* renamed) {
+  HostFiles& host = files.host();
   std::vector<std::string> folders;
   for (size_t k = 0; k < entries.size(); ++k) {
     const JournalEntry& entry = entries[k];
-    switch (StepOf(files, entry)) {
+    switch (StepOf(host, entry)) {
       case Step::kToRename:
         // The user file goes first, and only while the board has not written it since the run
         // copied it: looked at right before the rename, with nothing slow between.
         if (k == 0 && WrittenSince(files, entry)) throw StartFileChanged{};
-        files.Rename(entry.temp_path, entry.target_path, entry.target_path);
+        host.Rename(entry.temp_path, entry.target_path, entry.target_path);
         ++*renamed;
         if (k == 0) PauseForTest(files.env(), "renamed");
         break;
       case Step::kDone:
         break;
       case Step::kGone:
-        throw RunError(kErrorFileNotFound, GoneReport(files, entries, k, journal));
+        throw RunError(kErrorFileNotFound, GoneReport(host, entries, k, journal));
     }
     std::string folder = FolderOf(entry.target_path);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(folder);
     }
   }
-  for (const std::string& folder : folders) files.SyncFolder(folder, folder);
-  files.Remove(journal, journal);
+  for (const std::string& folder : folders) host.SyncFolder(folder, folder);
+  host.Remove(journal, journal);
 }
 
 // Takes back an intent file before any of its renames was made; true when it is surely gone.
-bool WithdrawJournal(Files& files, const std::string& journal) {
-  int error = files.TryRemove(journal);
+bool WithdrawJournal(HostFiles& host, const std::string& journal) {
+  int error = host.TryRemove(journal);
   if (error == ENOENT) return true;
-  return error == 0 && files.TrySyncFolder(FolderOf(journal));
+  return error == 0 && host.TrySyncFolder(FolderOf(journal));
 }
 
 // Withdraws an interrupted run before any of its renames: its temporary files and its intent
 // file are removed, nothing else.
-void WithdrawInterruptedRun(Files& files, const std::vector<JournalEntry>& entries,
+void WithdrawInterruptedRun(HostFiles& host, const std::vector<JournalEntry>& entries,
                             const std::string& journal) {
-  for (const JournalEntry& entry : entries) files.Remove(entry.temp_path, entry.temp_path);
-  files.Remove(journal, journal);
-  files.SyncFolder(FolderOf(journal), journal);
+  for (const JournalEntry& entry : entries) host.Remove(entry.temp_path, entry.temp_path);
+  host.Remove(journal, journal);
+  host.SyncFolder(FolderOf(journal), journal);
 }
 
 std::string ChangedDetail(const std::string& target) {
@@ -173,8 +175,8 @@ std::optional<std::vector<JournalEntry>> ReadJournalIfAny(Files& files) {
 // they are in place or an intent file may name them.
 class HandedOverFiles {
  public:
-  HandedOverFiles(Files& files, const std::vector<JournalEntry>& entries)
-      : files_(files), entries_(entries) {}
+  HandedOverFiles(HostFiles& host, const std::vector<JournalEntry>& entries)
+      : host_(host), entries_(entries) {}
   ~HandedOverFiles() { Remove(); }
   HandedOverFiles(const HandedOverFiles&) = delete;
   HandedOverFiles& operator=(const HandedOverFiles&) = delete;
@@ -183,12 +185,12 @@ class HandedOverFiles {
   // Removes them now, unless they are kept.
   void Remove() {
     if (keep_) return;
-    for (const JournalEntry& entry : entries_) files_.TryRemove(entry.temp_path);
+    for (const JournalEntry& entry : entries_) host_.TryRemove(entry.temp_path);
     keep_ = true;
   }
 
  private:
-  Files& files_;
+  HostFiles& host_;
   const std::vector<JournalEntry>& entries_;
   bool keep_ = false;
 };
@@ -197,14 +199,15 @@ class HandedOverFiles {
 
 void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
                     const std::optional<FileIdentity>& started_from) {
+  HostFiles& host = files.host();
   const std::string journal = files.HostPath(kJournalName);
   // Everything is on the disk before anything is put in place: the backups the run made first
   // (USERS.RNK, QUORAX.BK, in place already), so that the board keeps a good copy of every file
   // whatever a crash leaves, and their names, which the intent file's own folder sync covers in
   // its folder; then the new files.
-  for (const std::string& folder : files.SyncDeferredFiles()) {
+  for (const std::string& folder : host.SyncDeferredFiles()) {
     if (folder == FolderOf(journal)) continue;
-    files.SyncFolder(folder, folder);
+    host.SyncFolder(folder, folder);
   }
   for (PendingFile* file : pending) file->Finish();
 
@@ -218,9 +221,9 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
     // nothing reads, is not asked for.
     if (file != pending.front() || !started_from) entries.back().checksum = file->checksum();
   }
-  HandedOverFiles temps(files, entries);
+  HandedOverFiles temps(host, entries);
   for (JournalEntry& entry : entries) {
-    const FileInfo info = files.InfoOf(entry.temp_path);
+    const FileInfo info = host.InfoOf(entry.temp_path);
     entry.size = info.size;
     if (&entry == &entries.front() && started_from) {
       entry.started_from = started_from;
@@ -235,7 +238,7 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   try {
     files.WriteNew(kJournalName, EncodeJournal(entries));
   } catch (...) {
-    if (WithdrawJournal(files, journal)) {
+    if (WithdrawJournal(host, journal)) {
       temps.Remove();
     } else {
       temps.Keep();
@@ -248,7 +251,7 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   try {
     PutInPlace(files, entries, journal, &renamed);
   } catch (const StartFileChanged&) {
-    if (!WithdrawJournal(files, journal)) {
+    if (!WithdrawJournal(host, journal)) {
       // The next start withdraws the run: USERS.DAT is not the file it started from.
       temps.Keep();
       FailWrite(journal, EIO);
@@ -256,7 +259,7 @@ void CommitRunFiles(Files& files, const std::vector<PendingFile*>& pending,
     temps.Remove();
     throw FileChanged(kErrorDiskWrite, ChangedDetail(entries.front().target_path));
   } catch (const RunError& error) {
-    if (renamed == 0 && WithdrawJournal(files, journal)) {
+    if (renamed == 0 && WithdrawJournal(host, journal)) {
       temps.Remove();
       throw;
     }
@@ -289,15 +292,16 @@ void DiscardRunFiles(Files& files, const std::vector<PendingFile*>& pending,
   // As WrittenSince looks at it: a user file that is gone holds no writes to lose.
   const std::string& target = pending.front()->target_path();
   FileInfo info;
-  if (files.Stat(target, &info) == 0 && !files.IsUnchanged(target, *started_from)) {
+  if (files.host().Stat(target, &info) == 0 && !files.IsUnchanged(target, *started_from)) {
     throw FileChanged(kErrorDiskWrite, ChangedDetail(target));
   }
 }
 
 InterruptedCommit CompleteInterruptedCommit(Files& files) {
+  HostFiles& host = files.host();
   const std::string journal = files.HostPath(kJournalName);
   FileInfo info;
-  if (files.Stat(journal, &info) == ENOENT) return InterruptedCommit::kNone;
+  if (host.Stat(journal, &info) == ENOENT) return InterruptedCommit::kNone;
 
   std::optional<std::vector<JournalEntry>> entries =
       DecodeJournal(files.ReadAll(kJournalName, FileSystem::Access::kRead));
@@ -313,20 +317,20 @@ InterruptedCommit CompleteInterruptedCommit(Files& files) {
   // The board wrote USERS.DAT after the run copied it, and before the run replaced it: completing
   // the commit would throw those writes away. Since USERS.DAT goes first, nothing was renamed.
   if (!entries->empty() && StartedElsewhere(files, entries->front())) {
-    WithdrawInterruptedRun(files, *entries, journal);
+    WithdrawInterruptedRun(host, *entries, journal);
     return InterruptedCommit::kWithdrawn;
   }
   // Every new file must be there, waiting or in place, before anything is renamed.
   for (size_t k = 0; k < entries->size(); ++k) {
-    if (StepOf(files, (*entries)[k]) == Step::kGone) {
-      throw RunError(kErrorFileNotFound, GoneReport(files, *entries, k, journal));
+    if (StepOf(host, (*entries)[k]) == Step::kGone) {
+      throw RunError(kErrorFileNotFound, GoneReport(host, *entries, k, journal));
     }
   }
   int renamed = 0;
   try {
     PutInPlace(files, *entries, journal, &renamed);
   } catch (const StartFileChanged&) {
-    WithdrawInterruptedRun(files, *entries, journal);
+    WithdrawInterruptedRun(host, *entries, journal);
     return InterruptedCommit::kWithdrawn;
   }
   return InterruptedCommit::kCompleted;
@@ -348,7 +352,8 @@ std::vector<std::string> InterruptedCommitFolders(Files& files) {
 }
 
 void RemoveLeftoverTemporaries(Files& files, const std::string& folder) {
-  const std::optional<std::vector<std::string>> names = files.ListFolder(folder);
+  HostFiles& host = files.host();
+  const std::optional<std::vector<std::string>> names = host.ListFolder(folder);
   if (!names) return;
   // Those of an interrupted commit are its new files.
   std::vector<std::string> named;
@@ -356,12 +361,12 @@ void RemoveLeftoverTemporaries(Files& files, const std::string& folder) {
     for (const JournalEntry& entry : *entries) named.push_back(BaseOf(entry.temp_path));
   }
   for (const std::string& name : *names) {
-    if (!Files::IsTemporaryName(name)) continue;
+    if (!HostFiles::IsTemporaryName(name)) continue;
     if (std::find(named.begin(), named.end(), name) != named.end()) continue;
     std::string path = JoinPath(folder, name);
     FileInfo info;
-    if (files.Stat(path, &info) != 0 || info.is_directory) continue;
-    files.TryRemove(path);  // one that cannot be removed now is tried again by the next start
+    if (host.Stat(path, &info) != 0 || info.is_directory) continue;
+    host.TryRemove(path);  // one that cannot be removed now is tried again by the next start
   }
 }
 

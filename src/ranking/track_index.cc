@@ -33,7 +33,7 @@ void TrackIndex::Build() {
   built_ = true;
   file_ = files_.OpenReader(name_, FileSystem::Access::kRead);
   FileInfo info;
-  if (files_.Stat(file_->host(), &info) == 0 && info.size > 0) {
+  if (files_.host().Stat(file_->host(), &info) == 0 && info.size > 0) {
     entries_.reserve(static_cast<size_t>(info.size) / TrackRecord::kSize);
   }
   // Read in whole records; what is left after the last whole one is a partial record.

@@ -1,8 +1,13 @@
 #include "shell/config_files.h"
 
+#include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "data/settings_files.h"
+#include "platform/cp437.h"
+#include "platform/files/host_paths.h"
+#include "platform/run_error.h"
 #include "platform/terminal/console.h"
 #include "setup/rank_table_load.h"
 
@@ -48,10 +53,40 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
   }
 }
 
+bool IsRankingRun(RunMode mode) { return mode == RunMode::kMaintenance || mode == RunMode::kAward; }
+
+// A ranking run ranks by the sysop's own rank table, never by the one default rank that the
+// setup editor starts a new table with: that rank would give every ranked user its levels and
+// clear their status flags. A rank file that is not there (lost, a typo in its name, a start in
+// the wrong folder) stops the run before anything is written; one that is there but may not be
+// opened is the load's to report.
+void RequireRankFile(Context& ctx, const ConfigRecord& config) {
+  if (!IsRankingRun(ctx.state.run_mode)) return;
+  const std::string name = config.rank_file_name.str();
+  const std::string host = ctx.files.HostPath(name);
+  FileInfo info;
+  const int error = host.empty() ? ENOENT : ctx.files.host().Stat(host, &info);
+  if (error != ENOENT && error != ENOTDIR) return;
+  FileInfo folder;
+  const bool folder_there =
+      ctx.files.host().Stat(FolderOf(host), &folder) == 0 && folder.is_directory && error == ENOENT;
+  const std::string absolute = AbsoluteHostPath(host);
+  throw RunError(
+      folder_there ? kErrorFileNotFound : kErrorPathNotFound,
+      "the rank file \"" + name + "\" (host file \"" + HostNameToCp437(absolute) + "\")" +
+          (folder_there ? " is not there" : ": its folder is not there") +
+          "; a ranking run makes up no ranks. Start quorax without a parameter in the working "
+          "folder: the setup editor creates the file with the one rank \"Basic Access\" to edit "
+          "(B, Modify Rank Levels), or names another one (A, Modify Software Configuration). "
+          "Nothing was changed");
+}
+
 }  // namespace
 
 void CreateDefaultConfig(Context& ctx) {
   ctx.state.config = ConfigRecord::Defaults();
+  // Before QUORAX.CFG is saved: a ranking run that stops for its rank file writes nothing.
+  RequireRankFile(ctx, ctx.state.config);
   // A dry run ranks with the defaults a real run would save.
   if (!ctx.state.options.dry_run) SaveConfigFile(ctx.files, ctx.state.config);
   LoadRankTable(ctx, ctx.state.config);
@@ -68,6 +103,7 @@ void LoadConfigFiles(Context& ctx) {
       ctx, kConfigMessages, ConfigFileExists(ctx.files), state.run_mode == RunMode::kMaintenance,
       [&] {
         state.config = ReadConfigFile(ctx.files);
+        RequireRankFile(ctx, state.config);
         LoadRankTable(ctx, state.config);
       },
       [&] { CreateDefaultConfig(ctx); });

@@ -6,7 +6,7 @@ namespace quorax {
 
 int FolderLocks::Lock(const std::string& folder) {
   FileInfo info;
-  if (int error = files_.Stat(folder, &info)) return error;
+  if (int error = files_.host().Stat(folder, &info)) return error;
   if (!info.is_directory) return ENOTDIR;
   for (const Held& held : held_) {
     if (held.device == info.device && held.inode == info.inode) return 0;

@@ -11,7 +11,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/forwarding_file_system.h"
 #include "platform/run_error.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -35,7 +35,7 @@ std::string GeneralRecord(const std::string& data_path, size_t size = kGeneralSi
   return record;
 }
 
-class RenegadeFilesTest : public testing::BoardTest {
+class RenegadeFilesTest : public testing::ContextTest {
  protected:
   RenegadeFilesTest() { env_.Set("QUORAX_DRIVE_C", dir_.path()); }
   Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition()}; }

@@ -187,15 +187,11 @@ TEST(DryRunE2eTest, ADryRunChangesNothingBeforeItsPassEither) {
   WriteBytes(dir.File("DATA/USERS.DAT.31337-1.qxtmp"), "left by a killed run");
   WriteBytes(dir.File("QUORAX.USR.31337-2.qxtmp"), "left by a killed run");
   std::filesystem::remove(dir.File("QUORAX.AWD"));
-  std::filesystem::remove(dir.File("QUORAX.RNK"));
   auto before = FilesWithTimes(dir.path());
   ProgramResult dry = RunIn(dir, "quorax", {"/M", "--dry-run"});
   ASSERT_EQ(dry.status, 0) << dry.out << dry.err;
   EXPECT_EQ(FilesWithTimes(dir.path()), before);
   EXPECT_EQ(ScreenRow(dry.out, 6).substr(22, 38), "Default Awards Configuration not saved");
-  EXPECT_EQ(ScreenRow(dry.out, 8).substr(21, 40), "Default Rankings Configuration not saved");
-  // The default rank, as a real run would save it.
-  EXPECT_NE(dry.out.find("rank New User -> Basic Access"), std::string::npos) << dry.out;
 
   // The commit of an interrupted run, which a real start completes first.
   WriteBytes(dir.File("QUORAX.JNL"), "the intent file of an interrupted commit");
@@ -236,7 +232,7 @@ TEST(DryRunE2eTest, ADryRunStartsOverWhenTheBoardWritesUsersDatAndLeavesNothingW
     ASSERT_TRUE(dry.WaitUntilStopped()) << dry.Output();
     // A caller of record 7 logs off with 900 posts more, as the board saves it.
     std::string users = ReadBytes(dir.File(kUsers));
-    const size_t posts = 7 * UserRecord::kSize + UserRecord::kPostsOffset;
+    const size_t posts = 7 * UserRecord::kSize + kR1567Users.posts;
     uint8_t count[2];
     StoreU16(count, static_cast<uint16_t>(LoadU16(ByteData(users) + posts) + 900));
     users.replace(posts, 2, std::string(CharView(count, 2)));

@@ -242,8 +242,10 @@ TEST(HostileFilesE2eTest, ALinkToNothingStopsWithError2NamingTheLinkAndItsTarget
     const char* mode;
   };
   // The bulletin is written last, yet its link is found dangling before anything is written.
+  // The files read name the target too.
   for (const Case& c :
-       {Case{"MISC/QUORAXS.ANS", "/A"}, Case{"QUORAX.BK", "/M"}, Case{"DATA/USERS.RNK", "/M"}}) {
+       {Case{"MISC/QUORAXS.ANS", "/A"}, Case{"QUORAX.BK", "/M"}, Case{"DATA/USERS.RNK", "/M"},
+        Case{"DATA/USERS.DAT", "/M"}, Case{"RENEGADE.DAT", "/A"}}) {
     TempDir dir;
     MakeBoard(dir.path());
     fs::remove(dir.File(c.link));

@@ -263,6 +263,8 @@ TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     MakeBoard(dir, 5);
+    // The drive's folder is there; the folder of RENEGADE.DAT in it is not.
+    std::filesystem::create_directories(dir.File(c.drive_folder));
     PatchConfig(dir, [&](ConfigRecord& config) {
       config.renegade_path.Set(c.renegade_path);
       config.bulletin_name.Set(c.bulletin_name);

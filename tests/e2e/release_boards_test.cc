@@ -620,7 +620,8 @@ TEST(ReleaseBoardsE2eTest, BoardsOfFilesQuoraxCannotReadAreRefusedWithNothingTou
     cases.push_back({.what = std::string(f->option) + " empty USERS.DAT",
                      .facts = f,
                      .damage = users(""),
-                     .detail = "USERS.DAT) is 0 bytes, less than one " + record});
+                     .detail = "USERS.DAT) is 0 bytes, less than one " + std::to_string(f->record) +
+                               "-byte user record ("});
   }
   // 143872 bytes are 281 records of 512 bytes and 256 of 562.
   cases.push_back({.what = "a Y2K user file on a board of 1.18a to 1.35",

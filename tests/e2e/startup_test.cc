@@ -54,6 +54,8 @@ TEST(StartupE2eTest, MaintenanceModeInAnEmptyFolderRefusesAndCreatesOnlyTheAward
 
 TEST(StartupE2eTest, AwardModeInAnEmptyFolderCreatesTheConfigurationAndRefuses) {
   TempDir dir;
+  // The rank file is the sysop's (a ranking run without it stops at once, writing nothing).
+  WriteBytes(dir.File("QUORAX.RNK"), std::string(48, '\0'));
   auto result = RunBuiltProgram("quorax", {"/A"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(ScreenRow(result.out, 10).substr(24), "CONFIGURATION FILE NOT FOUND.");
@@ -148,8 +150,9 @@ TEST(ConverterE2eTest, ConvertsARelease10Configuration) {
   EXPECT_EQ(ReadBytes(dir.File("QUORAX.100")), old);
   // The converted file is what the ranking program reads: it goes on to look for Renegade at
   // C:\RENEGADE\, and says which variable maps drive C:.
+  WriteBytes(dir.File("QUORAX.RNK"), std::string(48, '\0'));
   auto start = RunBuiltProgram("quorax", {"/M"}, dir.path());
-  EXPECT_EQ(ScreenRow(start.out, 8).substr(21), "Creating Rankings Configuration File");
+  EXPECT_EQ(ScreenRow(start.out, 8).substr(21), "Reading Rankings Configuration File");
   EXPECT_EQ(start.out.find("CONFIGURATION FILE NOT FOUND."), std::string::npos);
   EXPECT_EQ(start.status, 3) << start.out;
   EXPECT_NE(start.err.find("QUORAX_DRIVE_C"), std::string::npos) << start.err;

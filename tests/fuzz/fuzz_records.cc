@@ -160,13 +160,13 @@ void CheckUserAccessors(const UserRecord& user, std::string_view text) {
   UserRecord changed = user;
   changed.SetCityState(text);
   FUZZ_CHECK(changed.CityState() == text.substr(0, UserRecord::kCityStateCapacity));
-  FUZZ_CHECK(OnlyChanged(user, changed, UserRecord::kCityStateOffset,
-                         UserRecord::kCityStateOffset + 1 + UserRecord::kCityStateCapacity));
+  FUZZ_CHECK(OnlyChanged(user, changed, user.layout().city_state,
+                         user.layout().city_state + 1 + UserRecord::kCityStateCapacity));
   for (int n = 1; n <= 3; ++n) {
     changed = user;
     changed.SetSysopString(n, text);
     FUZZ_CHECK(changed.SysopString(n) == text.substr(0, UserRecord::kSysopStringCapacity));
-    size_t at = UserRecord::SysopStringOffset(n);
+    size_t at = user.layout().sysop_strings[static_cast<size_t>(n - 1)];
     FUZZ_CHECK(OnlyChanged(user, changed, at, at + 1 + UserRecord::kSysopStringCapacity));
   }
 }
@@ -204,7 +204,7 @@ void CheckRankingSteps(const ConfigRecord& config, const AwardRecord& award, con
     }
     // Nothing before the City/State field nor after the levels is written.
     FUZZ_CHECK(
-        OnlyChanged(before_rank, ranked, UserRecord::kCityStateOffset, UserRecord::kDslOffset + 1));
+        OnlyChanged(before_rank, ranked, ranked.layout().city_state, ranked.layout().dsl + 1));
   }
   std::string rank_name = RankNameField(ranked, config.sysop_string_number, assigned);
   FUZZ_CHECK(rank_name.size() <= 36);

@@ -10,7 +10,7 @@
 
 #include "platform/files/faulty_file_system.h"
 #include "platform/run_error.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -38,7 +38,7 @@ bool SameStamp(const std::pair<timespec, ino_t>& a, const std::pair<timespec, in
          a.second == b.second;
 }
 
-class AsciiBulletinTest : public testing::BoardTest {
+class AsciiBulletinTest : public testing::ContextTest {
  protected:
   AsciiBulletinTest() {
     state_.config = ConfigRecord::Defaults();

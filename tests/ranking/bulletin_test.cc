@@ -10,7 +10,7 @@
 
 #include "platform/files/faulty_file_system.h"
 #include "platform/run_error.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -48,7 +48,7 @@ std::string GoldenPath(const std::string& name) {
   return (std::filesystem::path(__FILE__).parent_path() / "testdata" / name).string();
 }
 
-class BulletinTest : public testing::BoardTest {
+class BulletinTest : public testing::ContextTest {
  protected:
   BulletinTest() {
     state_.config = ConfigRecord::Defaults();

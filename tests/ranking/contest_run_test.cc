@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 
 namespace quorax {
 namespace {
@@ -14,7 +14,7 @@ using testing::MakeUser;
 using testing::ReadBytes;
 using testing::TrackFields;
 
-class ContestRunTest : public testing::TestBoard {
+class ContestRunTest : public testing::RankingBoardTest {
  protected:
   ContestRunTest() {
     state_.award.contest_days = 3;

@@ -7,7 +7,7 @@
 
 #include "data/endian.h"
 #include "ranking/prizes.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -103,7 +103,7 @@ TEST(ApplyContestTest, EditionsSwapTheCurrencyAndThePeriodPointsFields) {
   ApplyContest(fp_user, 40, track, Award(7, 3, 1, 0), true, FilePointsEdition());
   EXPECT_EQ(fp_user.FilePoints(), 105);
   EXPECT_EQ(fp_user.Credits(), -60);  // sign-extended
-  EXPECT_EQ(LoadU32(fp_user.bytes().data() + UserRecord::kCreditsOffset), 0xFFFFFFC4u);
+  EXPECT_EQ(LoadU32(fp_user.bytes().data() + fp_user.layout().credits), 0xFFFFFFC4u);
 }
 
 TEST(ApplyContestTest, CurrencySumsWrapAtTheirWidth) {

@@ -19,11 +19,12 @@
 #include "platform/files/faulty_file_system.h"
 #include "platform/files/forwarding_file_system.h"
 #include "platform/run_error.h"
+#include "ranking/ranking_board_fixture.h"
 #include "ranking/run_report.h"
-#include "ranking/test_board.h"
 #include "shell/program.h"
 #include "support/coarse_times_file_system.h"
 #include "support/expect_run_error.h"
+#include "support/operation_log.h"
 
 namespace quorax {
 namespace {
@@ -35,180 +36,49 @@ using testing::PathExists;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-// The operations that a FaultyFileSystem counts, by kind.
-enum class Op {
-  kOpen,
-  kRead,
-  kCloseRead,
-  kCreate,
-  kWrite,
-  kWriteAt,
-  kReadAt,
-  kSync,
-  kCloseWrite,
-  kRename,
-  kRemove,
-  kSyncDirectory
-};
-
-struct LoggedOp {
-  Op op;
-  std::string path;
-};
-
-// Sits below a FaultyFileSystem and notes every operation that it counts, in the same order, so
-// that operation n of a run is known by kind and file. The syncs are counted and made to fail
-// above it, but not passed on to the disk: these tests start the programs thousands of times, and
-// what a sync does on the disk adds nothing to them.
-class OperationLog : public ForwardingFileSystem {
- public:
-  using ForwardingFileSystem::ForwardingFileSystem;
-
-  const std::vector<LoggedOp>& ops() const { return ops_; }
-  void Note(Op op, const std::string& path) { ops_.push_back({op, path}); }
-
-  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
-    Note(Op::kOpen, path);
-    std::unique_ptr<ReadableFile> inner;
-    int result = ForwardingFileSystem::Open(path, access, &inner);
-    if (result == 0) *file = std::make_unique<LoggedReadable>(*this, path, std::move(inner));
-    return result;
-  }
-  int CreateNew(const std::string& path, mode_t mode,
-                std::unique_ptr<WritableFile>* file) override {
-    Note(Op::kCreate, path);
-    std::unique_ptr<WritableFile> inner;
-    int result = ForwardingFileSystem::CreateNew(path, mode, &inner);
-    if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
-    return result;
-  }
-  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
-    Note(Op::kOpen, path);
-    std::unique_ptr<WritableFile> inner;
-    int result = ForwardingFileSystem::OpenInPlace(path, &inner);
-    if (result == 0) *file = std::make_unique<LoggedWritable>(*this, path, std::move(inner));
-    return result;
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    Note(Op::kRename, to);
-    return ForwardingFileSystem::Rename(from, to);
-  }
-  int Remove(const std::string& path) override {
-    Note(Op::kRemove, path);
-    return ForwardingFileSystem::Remove(path);
-  }
-  int SyncDirectory(const std::string& directory) override {
-    Note(Op::kSyncDirectory, directory);
-    return 0;
-  }
-
- private:
-  class LoggedReadable : public ForwardingReadableFile {
-   public:
-    LoggedReadable(OperationLog& log, std::string path, std::unique_ptr<ReadableFile> inner)
-        : ForwardingReadableFile(std::move(inner)), log_(log), path_(std::move(path)) {}
-    int64_t Read(void* buffer, size_t size, int* error) override {
-      log_.Note(Op::kRead, path_);
-      return ForwardingReadableFile::Read(buffer, size, error);
-    }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      log_.Note(Op::kReadAt, path_);
-      return ForwardingReadableFile::ReadAt(buffer, size, offset, error);
-    }
-    int Close() override {
-      log_.Note(Op::kCloseRead, path_);
-      return ForwardingReadableFile::Close();
-    }
-
-   private:
-    OperationLog& log_;
-    std::string path_;
-  };
-
-  class LoggedWritable : public ForwardingWritableFile {
-   public:
-    LoggedWritable(OperationLog& log, std::string path, std::unique_ptr<WritableFile> inner)
-        : ForwardingWritableFile(std::move(inner)), log_(log), path_(std::move(path)) {}
-    int Write(const void* data, size_t size) override {
-      log_.Note(Op::kWrite, path_);
-      return ForwardingWritableFile::Write(data, size);
-    }
-    int WriteAt(const void* data, size_t size, int64_t offset) override {
-      log_.Note(Op::kWriteAt, path_);
-      return ForwardingWritableFile::WriteAt(data, size, offset);
-    }
-    int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-      log_.Note(Op::kReadAt, path_);
-      return ForwardingWritableFile::ReadAt(buffer, size, offset, error);
-    }
-    int Sync() override {
-      log_.Note(Op::kSync, path_);
-      return 0;
-    }
-    // Nor is the write-back hint that goes before a sync.
-    void StartWriteBack(int64_t /*offset*/, int64_t /*size*/) override {}
-    int Close() override {
-      log_.Note(Op::kCloseWrite, path_);
-      return ForwardingWritableFile::Close();
-    }
-
-   private:
-    OperationLog& log_;
-    std::string path_;
-  };
-
-  std::vector<LoggedOp> ops_;
-};
-
 // The errors that the host gives for a failed operation of each kind.
-std::vector<int> ErrorsOf(Op op) {
+std::vector<int> ErrorsOf(FileOperation op) {
   switch (op) {
-    case Op::kOpen:
+    case FileOperation::kOpen:
       // A refused open (EACCES) is a file's permissions, which the whole-program tests meet.
       return {EMFILE, EIO};
-    case Op::kCreate:
+    case FileOperation::kCreate:
       return {ENOSPC, EDQUOT, EACCES, EMFILE};
-    case Op::kWrite:
-    case Op::kWriteAt:
+    case FileOperation::kWrite:
+    case FileOperation::kWriteAt:
       return {ENOSPC, EDQUOT, EIO};
-    case Op::kSync:
-    case Op::kCloseWrite:
+    case FileOperation::kSync:
+    case FileOperation::kCloseWrite:
       return {EIO, ENOSPC};
-    case Op::kRename:
+    case FileOperation::kRename:
       return {EACCES, EXDEV, EIO, EBUSY};
-    case Op::kRead:
-    case Op::kCloseRead:
-    case Op::kReadAt:
-    case Op::kRemove:
-    case Op::kSyncDirectory:
+    case FileOperation::kRead:
+    case FileOperation::kCloseRead:
+    case FileOperation::kReadAt:
+    case FileOperation::kRemove:
+    case FileOperation::kSyncDirectory:
       return {EIO};
   }
   return {};
 }
 
 // The runtime error that a failed operation stops with.
-int ExpectedCode(Op op, int error) {
+int ExpectedCode(FileOperation op, int error) {
   switch (op) {
-    case Op::kOpen:
+    case FileOperation::kOpen:
       return error == EMFILE ? kErrorTooManyOpenFiles : kErrorAccessDenied;
-    case Op::kCreate:
+    case FileOperation::kCreate:
       if (error == EACCES) return kErrorAccessDenied;
       return error == EMFILE ? kErrorTooManyOpenFiles : kErrorDiskWrite;
-    case Op::kRename:
+    case FileOperation::kRename:
       return error == EACCES || error == EBUSY ? kErrorAccessDenied : kErrorDiskWrite;
-    case Op::kRead:
-    case Op::kCloseRead:
-    case Op::kReadAt:
+    case FileOperation::kRead:
+    case FileOperation::kCloseRead:
+    case FileOperation::kReadAt:
       return kErrorDiskRead;
     default:
       return kErrorDiskWrite;
   }
-}
-
-const char* NameOf(Op op) {
-  static const char* const kNames[] = {"open",    "read", "close", "create", "write",  "write-at",
-                                       "read-at", "sync", "close", "rename", "remove", "sync-dir"};
-  return kNames[static_cast<int>(op)];
 }
 
 template <size_t N>
@@ -356,7 +226,7 @@ bool IsRunDataFile(const std::string& path) {
   return base == "USERS.DAT" || base == "QUORAX.USR" || base == "QUORAX.AWD";
 }
 
-class DiskFaultsTest : public testing::BoardTest {
+class DiskFaultsTest : public testing::ContextTest {
  protected:
   // The same operations in every start of a scenario.
   testing::CoarseTimesFileSystem coarse_{fs_};
@@ -406,19 +276,19 @@ class DiskFaultsTest : public testing::BoardTest {
     // A run without faults gives the operations, the files before and the files after.
     WriteBoard(scenario);
     const std::map<std::string, std::string> before = Watched(scenario);
-    OperationLog log(coarse_);
+    testing::OperationLog log(coarse_);
     FaultyFileSystem probe(log);
     std::string detail;
     ASSERT_EQ(Start(scenario, probe, &detail), 0) << scenario.name << ": " << detail;
     const std::map<std::string, std::string> after = Watched(scenario);
-    const std::vector<LoggedOp> ops = log.ops();
+    const std::vector<testing::LoggedOp> ops = log.ops();
     ASSERT_EQ(static_cast<int64_t>(ops.size()), probe.operation_count()) << scenario.name;
 
     // The commit of a ranking run: from the first to the last rename of its data files.
     size_t first_commit = ops.size();
     size_t last_commit = 0;
     for (size_t i = 0; i < ops.size(); ++i) {
-      if (ops[i].op == Op::kRename && IsRunDataFile(ops[i].path)) {
+      if (ops[i].op == FileOperation::kRename && IsRunDataFile(ops[i].path)) {
         first_commit = std::min(first_commit, i);
         last_commit = i;
       }
@@ -430,12 +300,12 @@ class DiskFaultsTest : public testing::BoardTest {
     for (size_t i = 0; i < ops.size(); ++i) {
       for (int error : ErrorsOf(ops[i].op)) {
         WriteBoard(scenario);
-        OperationLog disk(coarse_);
+        testing::OperationLog disk(coarse_);
         FaultyFileSystem faulty(disk);
         faulty.FailOperation(static_cast<int64_t>(i) + 1, error);
         std::string what = std::string(scenario.name) + ", operation " + std::to_string(i + 1) +
-                           " (" + NameOf(ops[i].op) + " " + ops[i].path + ") fails with " +
-                           std::strerror(error);
+                           " (" + FileOperationName(ops[i].op) + " " + ops[i].path +
+                           ") fails with " + std::strerror(error);
         detail.clear();
         const int code = Start(scenario, faulty, &detail);
         const std::map<std::string, std::string> now = Watched(scenario);
@@ -443,7 +313,7 @@ class DiskFaultsTest : public testing::BoardTest {
         if (code == 0) {
           // Only a failure that changes nothing may pass unnoticed: the close of a file that
           // was only read.
-          EXPECT_EQ(ops[i].op, Op::kCloseRead) << what;
+          EXPECT_EQ(ops[i].op, FileOperation::kCloseRead) << what;
           EXPECT_EQ(Differing(now, after, scenario.watched), "") << what;
         } else {
           EXPECT_EQ(code, ExpectedCode(ops[i].op, error)) << what << ": " << detail;
@@ -471,7 +341,7 @@ class DiskFaultsTest : public testing::BoardTest {
         // temporary file that a dry run fails to remove stays under its temporary name, for the
         // next real start to remove.
         const std::vector<std::string> left =
-            scenario.options.dry_run && ops[i].op == Op::kRemove
+            scenario.options.dry_run && ops[i].op == FileOperation::kRemove
                 ? std::vector<std::string>{ops[i].path.substr(ops[i].path.find_last_of('/') + 1)}
                 : std::vector<std::string>();
         if (before_commit || i > last_commit) {
@@ -481,7 +351,7 @@ class DiskFaultsTest : public testing::BoardTest {
         // The next start on a sound disk finishes, and after a stop before any data file was
         // replaced it leaves the board exactly as a start without the fault.
         std::string again_detail;
-        OperationLog sound_disk(fs_);
+        testing::OperationLog sound_disk(fs_);
         EXPECT_EQ(Start(scenario, sound_disk, &again_detail), 0)
             << what << ", next start: " << again_detail;
         EXPECT_EQ(TemporaryFiles(), left) << what << ", next start";
@@ -506,27 +376,17 @@ TEST_F(DiskFaultsTest, EveryFaultAtEveryOperationLeavesEveryFileWhole) {
 // and a ranking run left the old QUORAX.BK in place and paid from it.
 TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing) {
   const Scenario run = Scenarios()[0];
-  WriteBoard(run);
-  OperationLog log(coarse_);
-  FaultyFileSystem probe(log);
   std::string detail;
-  ASSERT_EQ(Start(run, probe, &detail), 0) << detail;
   // The settings and data files; the backups USERS.RNK and QUORAX.BK are made before the pass.
   const std::vector<std::string> kept = {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD",
                                          "QUORAX.USR", "USERS.DAT",  "QUORAXS.ANS"};
   for (const char* name : {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD", "QUORAX.USR", "QUORAX.BK"}) {
-    // The first open of a settings or tracking file is the one of its existence test.
-    size_t first = 0;
-    while (first < log.ops().size() &&
-           !(log.ops()[first].op == Op::kOpen && log.ops()[first].path == name)) {
-      ++first;
-    }
-    ASSERT_LT(first, log.ops().size()) << name;
     WriteBoard(run);
     std::map<std::string, std::string> before = Watched(run);
-    OperationLog disk(coarse_);
+    testing::OperationLog disk(coarse_);
     FaultyFileSystem faulty(disk);
-    faulty.FailOperation(static_cast<int64_t>(first) + 1, EIO);
+    // The first open of a settings or tracking file is the one of its existence test.
+    faulty.Fail({.kind = FileOperation::kOpen, .file = name}, EIO);
     EXPECT_EQ(Start(run, faulty, &detail), kErrorAccessDenied) << name;
     EXPECT_NE(detail.find(name), std::string::npos) << detail;
     EXPECT_EQ(Differing(Watched(run), before, kept), "") << name;

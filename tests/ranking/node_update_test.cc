@@ -10,7 +10,7 @@
 
 #include "platform/files/faulty_file_system.h"
 #include "platform/run_error.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -38,7 +38,7 @@ std::string NodeFile(const std::vector<int>& users) {
   return nodes;
 }
 
-class NodeUpdateTest : public testing::BoardTest {
+class NodeUpdateTest : public testing::ContextTest {
  protected:
   // The number of nodes told, or minus the number of the runtime error the update stopped with
   // (its detail in detail_).

@@ -17,9 +17,9 @@ Real48 R(double value) { return *Real48::FromDouble(value); }
 // Puts `text` into the bonus text's character positions from `position` on, with the given
 // length byte.
 void PutBonusBytes(UserRecord& user, const std::string& text, int position, uint8_t length) {
-  user.bytes()[UserRecord::kBonusTextOffset] = length;
+  user.bytes()[user.layout().note] = length;
   for (size_t i = 0; i < text.size(); ++i) {
-    user.bytes()[UserRecord::kBonusTextOffset + position + i] = static_cast<uint8_t>(text[i]);
+    user.bytes()[user.layout().note + position + i] = static_cast<uint8_t>(text[i]);
   }
 }
 

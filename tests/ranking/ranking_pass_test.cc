@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/files/forwarding_file_system.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "support/expect_run_error.h"
 
 namespace quorax {
@@ -24,7 +24,7 @@ using testing::MakeUser;
 using testing::ReadBytes;
 using testing::TrackFields;
 
-class RankingPassTest : public testing::TestBoard {
+class RankingPassTest : public testing::RankingBoardTest {
  protected:
   std::string ScreenText(int x, int y, int n) { return console_.screen().TextAt(x, y, n); }
   std::vector<std::string> ListNames(const RankingOutcome& outcome) {
@@ -295,7 +295,7 @@ class BoardWritingFileSystem : public ForwardingFileSystem {
   }
   static void SaveCallerRecord(const std::string& path) {
     std::string bytes = ReadBytes(path);
-    bytes[2 * UserRecord::kSize + UserRecord::kCallsOffset] += 1;
+    bytes[2 * UserRecord::kSize + kR1567Users.calls] += 1;
     std::FILE* file = std::fopen(path.c_str(), "r+b");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
@@ -305,7 +305,7 @@ class BoardWritingFileSystem : public ForwardingFileSystem {
   int writes_left_;
 };
 
-class LiveRunTest : public testing::TestBoard {
+class LiveRunTest : public testing::RankingBoardTest {
  protected:
   // The last day of a contest that ends without a restart: the countdown sets the mode to
   // RunMode::kMaintenance.
@@ -365,7 +365,7 @@ TEST_F(LiveRunTest, AUserFileChangedDuringEveryAttemptIsLeftAsTheBoardWroteIt) {
   BoardWritingFileSystem board(fs_, kRankingAttempts);
   EXPECT_THROW(RankOn(board), UserFileKeptChanging);
   std::map<std::string, std::string> expected = before;
-  expected["USERS.DAT"][2 * UserRecord::kSize + UserRecord::kCallsOffset] += kRankingAttempts;
+  expected["USERS.DAT"][2 * UserRecord::kSize + kR1567Users.calls] += kRankingAttempts;
   EXPECT_EQ(DataFiles(), expected);
   EXPECT_EQ(state_.run_mode, RunMode::kAward);
   EXPECT_EQ(state_.award, loaded_.award);
@@ -404,7 +404,7 @@ class TrackReadsFileSystem : public ForwardingFileSystem {
   };
 };
 
-class TrackByNameTest : public testing::TestBoard {
+class TrackByNameTest : public testing::RankingBoardTest {
  protected:
   TrackByNameTest() {
     state_.award.contest_days = 7;

@@ -18,8 +18,8 @@
 
 #include "platform/files/checksum.h"
 #include "platform/files/forwarding_file_system.h"
+#include "ranking/ranking_board_fixture.h"
 #include "ranking/run_journal.h"
-#include "ranking/test_board.h"
 #include "support/expect_run_error.h"
 
 namespace quorax {
@@ -118,7 +118,7 @@ DiskHook KillBefore(const std::string& what, const std::string& name) {
 
 enum class Outcome { kFinished, kFailed, kKilled };
 
-class RunCommitTest : public testing::TestBoard {
+class RunCommitTest : public testing::RankingBoardTest {
  protected:
   // A board on the last day of a contest: an award run changes all three data files.
   void WriteBoard() {
@@ -174,8 +174,8 @@ class RunCommitTest : public testing::TestBoard {
     std::string bytes = ReadBytes(dir_.File("USERS.DAT"));
     std::FILE* file = std::fopen(dir_.File("USERS.DAT").c_str(), "r+b");
     ASSERT_NE(file, nullptr);
-    std::fseek(file, UserRecord::kSize + UserRecord::kCallsOffset, SEEK_SET);
-    std::fputc(bytes[UserRecord::kSize + UserRecord::kCallsOffset] + 1, file);
+    std::fseek(file, UserRecord::kSize + kR1567Users.calls, SEEK_SET);
+    std::fputc(bytes[UserRecord::kSize + kR1567Users.calls] + 1, file);
     ASSERT_EQ(std::fclose(file), 0);
   }
 
@@ -201,7 +201,7 @@ TEST_F(RunCommitTest, ABoardWriteRightBeforeTheCommitTakesItBackAndLeavesTheWrit
   Context ctx{state_, console_, files, clock_, CreditsEdition()};
   EXPECT_THROW(RebuildUserFiles(ctx), FileChanged);
   std::map<std::string, std::string> expected = before_;
-  expected["USERS.DAT"][UserRecord::kSize + UserRecord::kCallsOffset] += 1;
+  expected["USERS.DAT"][UserRecord::kSize + kR1567Users.calls] += 1;
   EXPECT_EQ(DataFiles(), expected);
   // The copy the pass made of USERS.DAT as it read it stays.
   EXPECT_EQ(ReadBytes(dir_.File("USERS.RNK")), before_["USERS.DAT"]);

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/files/faulty_file_system.h"
-#include "ranking/test_board.h"
+#include "platform/files/forwarding_file_system.h"
+#include "ranking/ranking_board_fixture.h"
 #include "support/coarse_times_file_system.h"
 
 namespace quorax {
@@ -33,7 +35,34 @@ class CommitWatchingFileSystem : public FaultyFileSystem {
   int64_t commit_operation_ = 0;
 };
 
-class RunFailureTest : public testing::TestBoard {
+// Every read of USERS.DAT fails, as on a failing disk.
+class UserFileReadsFail : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) override {
+    int error = ForwardingFileSystem::Open(path, access, file);
+    if (error == 0 && path.ends_with("USERS.DAT")) {
+      *file = std::make_unique<FailingReads>(std::move(*file));
+    }
+    return error;
+  }
+
+ private:
+  class FailingReads : public ForwardingReadableFile {
+   public:
+    using ForwardingReadableFile::ForwardingReadableFile;
+    int64_t Read(void*, size_t, int* error) override {
+      *error = EIO;
+      return -1;
+    }
+    int64_t ReadAt(void*, size_t, int64_t, int* error) override {
+      *error = EIO;
+      return -1;
+    }
+  };
+};
+
+class RunFailureTest : public testing::RankingBoardTest {
  protected:
   // A board on the last day of a contest, with tracking files and an award file.
   void WriteBoard() {
@@ -67,10 +96,40 @@ TEST_F(RunFailureTest, PointsOverflowStopsTheRunWithNothingCommitted) {
     EXPECT_NE(error_detail_.find("\"Ann\""), std::string::npos) << error_detail_;
     EXPECT_EQ(DataFiles(), before);
     ExpectOnlyBoardFiles(std::to_string(c.code));
-    // QUORAX.BK was copied before the pass; USERS.RNK, copied as the pass reads USERS.DAT, is
-    // put in place only once all of it was read.
-    EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), "an older copy");
+    // QUORAX.BK was copied before the pass; USERS.RNK, copied as the pass reads USERS.DAT, was
+    // finished from where the pass stopped: a whole copy of the USERS.DAT of this run.
+    EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), before["USERS.DAT"]);
     EXPECT_EQ(testing::ReadBytes(dir_.File("QUORAX.BK")), before["QUORAX.USR"]);
+  }
+}
+
+// USERS.RNK is finished after a stop of the pass only from a USERS.DAT that reads whole and
+// stays as it was, and never by a dry run.
+TEST_F(RunFailureTest, AStoppedPassLeavesUsersRnkAsItWasWhereItCannotBeAWholeCopy) {
+  struct Case {
+    const char* what;
+    bool dry_run;
+    bool fail_user_file_read;
+  };
+  for (const Case& c : {Case{"a dry run", true, false}, Case{"a failed read", false, true}}) {
+    WriteBoard();
+    testing::WriteBytes(dir_.File("USERS.RNK"), "an older copy");
+    std::map<std::string, std::string> before = DataFiles();
+    state_.options.dry_run = c.dry_run;
+    int code = 0;
+    if (c.fail_user_file_read) {
+      UserFileReadsFail faulty(fs_);
+      code = RunOn(faulty, RunMode::kAward);
+      EXPECT_EQ(code, kErrorDiskRead) << error_detail_;
+    } else {
+      state_.config.points_per_post = *Real48::FromDouble(1e37);
+      code = RunOn(fs_, RunMode::kAward);
+      EXPECT_EQ(code, kErrorFloatOverflow) << error_detail_;
+    }
+    state_.options.dry_run = false;
+    EXPECT_EQ(DataFiles(), before) << c.what;
+    EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), "an older copy") << c.what;
+    ExpectOnlyBoardFiles(c.what);
   }
 }
 

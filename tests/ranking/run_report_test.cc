@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 
 namespace quorax {
 namespace {
@@ -24,7 +24,7 @@ using testing::MakeUser;
 using testing::ReadBytes;
 using testing::TempDir;
 
-class RunReportTest : public testing::TestBoard {
+class RunReportTest : public testing::RankingBoardTest {
  protected:
   // One ranking run of `mode` with its report of `kind`; returns the report as printed ("" when
   // it is not whole). A dry run leaves the state as it found it, as it does the files.

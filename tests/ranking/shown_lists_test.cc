@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 
 namespace quorax {
 namespace {
 
-class ShownListsTest : public testing::BoardTest {
+class ShownListsTest : public testing::ContextTest {
  protected:
   ShownListsTest() {
     state_.config = ConfigRecord::Defaults();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 
 namespace quorax {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/endian.h"
 #include "platform/files/faulty_file_system.h"
 #include "platform/run_error.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 

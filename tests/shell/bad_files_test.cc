@@ -16,7 +16,7 @@
 #include "data/endian.h"
 #include "platform/cp437.h"
 #include "platform/run_error.h"
-#include "ranking/test_board.h"
+#include "ranking/ranking_board_fixture.h"
 #include "shell/program.h"
 #include "support/expect_run_error.h"
 #include "support/unsynced_file_system.h"
@@ -110,7 +110,7 @@ struct Outcome {
   std::string detail;
 };
 
-class BadFilesTest : public testing::BoardTest {
+class BadFilesTest : public testing::ContextTest {
  protected:
   // Empties the folder and writes `board` into it.
   void WriteBoard(const std::map<std::string, std::string>& board) {
@@ -264,17 +264,17 @@ TEST_F(BadFilesTest, LengthBytesAboveTheCapacityReadAsTheCapacity) {
       OverfillText(board[file], at, 36, std::string(36, 'U'));
     }
   }
+  // The rank file name is the 13 characters QUORAX.RNKXYZ.
+  board["QUORAX.RNKXYZ"] = board["QUORAX.RNK"];
   WriteBoard(board);
-  // The rank file name is the 13 characters QUORAX.RNKXYZ: not there, so it is created.
   Outcome outcome = Run({"/A"});
   ASSERT_EQ(outcome.code, 0) << outcome.detail;
-  EXPECT_EQ(Row(8).substr(21, 36), "Creating Rankings Configuration File");
-  EXPECT_EQ(ReadBytes(dir_.File("QUORAX.RNKXYZ")).size(), kRankSize);
+  EXPECT_EQ(Row(8).substr(21, 35), "Reading Rankings Configuration File");
   EXPECT_TRUE(PathExists(dir_.File("QUORAXS.ANS" + std::string(24, 'B'))));
-  // The users were ranked by the one default rank; names and texts read as 36 characters.
+  // Names and texts read as 36 characters; the rank names are cut to 35 in the user record.
   std::string users = ReadBytes(dir_.File("USERS.DAT"));
   UserRecord ann(ByteData(users) + kUserSize);
-  EXPECT_EQ(ann.SysopString(3), "Basic Access");
+  EXPECT_EQ(ann.SysopString(3), std::string(35, 'R'));
   std::string tracks = ReadBytes(dir_.File("QUORAX.USR"));
   ASSERT_EQ(tracks.size(), 4 * kTrackSize);
   EXPECT_EQ(TrackRecord::Decode(RecordView<TrackRecord::kSize>(tracks)).user_name.str(),
@@ -490,6 +490,8 @@ TEST_F(BadFilesTest, NamesHoldingEveryByteValue) {
     for (const std::string& file : {rank_file, bulletin}) {
       std::filesystem::remove(dir_.File(HostPart(file)));
     }
+    // A ranking run reads the rank file by its name; only the setup editor creates one.
+    WriteBytes(dir_.File(HostPart(rank_file)), board["QUORAX.RNK"]);
     WriteBytes(dir_.File(HostPart(renegade_folder) + "/RENEGADE.DAT"),
                GeneralRecord(data_folder + "\\"));
     WriteBytes(dir_.File(HostPart(data_folder) + "/USERS.DAT"), users);
@@ -504,7 +506,7 @@ TEST_F(BadFilesTest, NamesHoldingEveryByteValue) {
       continue;
     }
     ASSERT_EQ(outcome.code, 0) << what << ": " << outcome.detail;
-    EXPECT_EQ(ReadBytes(dir_.File(HostPart(rank_file))).size(), kRankSize) << what;
+    EXPECT_EQ(Row(8).substr(21, 35), "Reading Rankings Configuration File") << what;
     EXPECT_EQ(ReadBytes(dir_.File(HostPart(data_folder) + "/USERS.RNK")), users) << what;
     EXPECT_NE(ReadBytes(dir_.File(HostPart(data_folder) + "/USERS.DAT")), users) << what;
     EXPECT_TRUE(PathExists(dir_.File(HostPart(bulletin)))) << what;
@@ -521,17 +523,19 @@ TEST_F(BadFilesTest, NamesOfOneByteRepeatedToTheFullCapacity) {
     config.bulletin_name.Set(std::string(35, c));
     board["QUORAX.CFG"] = Bytes(config.Encode());
     WriteBoard(board);
+    const bool root = c == '/' || c == '\\';
+    if (!root) WriteBytes(dir_.File(HostPart(std::string(13, c))), board["QUORAX.RNK"]);
     std::map<std::string, std::string> before = DataFiles();
     std::string what = "byte " + std::to_string(value);
     Outcome outcome = Run({"/M"});
-    if (c == '/' || c == '\\') {
-      // Both names are the root folder, which is no file to create.
+    if (root) {
+      // Both names are the root folder, which is no rank file and no file to create.
       EXPECT_EQ(outcome.code, kErrorAccessDenied) << what << ": " << outcome.detail;
       ExpectSoundEnd(outcome, before, what);
       continue;
     }
     ASSERT_EQ(outcome.code, 0) << what << ": " << outcome.detail;
-    EXPECT_EQ(ReadBytes(dir_.File(HostPart(std::string(13, c)))).size(), kRankSize) << what;
+    EXPECT_EQ(Row(8).substr(21, 35), "Reading Rankings Configuration File") << what;
     EXPECT_TRUE(PathExists(dir_.File(HostPart(std::string(35, c))))) << what;
     ExpectNoTemporaryFiles(what);
   }

@@ -16,7 +16,7 @@
 #include "platform/files/forwarding_file_system.h"
 #include "ranking/run_journal.h"
 #include "shell/program.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -27,7 +27,7 @@ using testing::PathExists;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-class ProgramStartTest : public testing::BoardTest {
+class ProgramStartTest : public testing::ContextTest {
  protected:
   std::string Row(int y) { return console_.screen().TextAt(1, y, 80); }
   int Color(int x, int y) { return console_.screen().At(x, y).color; }
@@ -85,7 +85,7 @@ class BoardWritingFileSystem : public ForwardingFileSystem {
     int result = ForwardingFileSystem::Rename(from, to);
     if (result == 0 && to.ends_with("USERS.RNK")) {
       std::FILE* file = std::fopen("DATA/USERS.DAT", "r+b");
-      std::fseek(file, UserRecord::kSize + UserRecord::kCallsOffset, SEEK_SET);
+      std::fseek(file, UserRecord::kSize + kR1567Users.calls, SEEK_SET);
       std::fputc(++saves, file);
       std::fclose(file);
     }

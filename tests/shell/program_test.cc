@@ -101,11 +101,13 @@ TEST_F(StartupTest, MaintenanceModeNeedsTheConfigurationButCreatesTheAwardFile) 
 }
 
 TEST_F(StartupTest, AwardModeCreatesTheConfigurationButNeedsTheAwardFile) {
+  // The rank file is the sysop's: a ranking run creates none.
+  WriteBytes(dir_.File("QUORAX.RNK"), std::string(48, '\0'));
   Run({"/a"});
   EXPECT_EQ(state_.run_mode, RunMode::kStop);
   ExpectText(22, 5, 12, "User Award/Competition Mode Activated!!");
   ExpectText(23, 6, 14, "Creating new Configuration File");
-  ExpectText(22, 8, 13, "Creating Rankings Configuration File");
+  ExpectText(22, 8, 13, "Reading Rankings Configuration File");
   ExpectText(25, 10, 14, "CONFIGURATION FILE NOT FOUND.");
   EXPECT_EQ(Files(), (std::vector<std::string>{"QUORAX.CFG", "QUORAX.RNK"}));
 }
@@ -162,6 +164,7 @@ TEST_F(StartupTest, SettingsFilesOfTheWrongSize) {
   WriteBytes(dir_.File("QUORAX.CFG"), std::string(136, '\0'));
   ExpectRunError(100, [&] { Run({"/M"}); });
   // A longer file: its first 141 bytes count, the rest is ignored.
+  WriteBytes(dir_.File("QUORAX.RNK"), std::string(48, '\0'));
   auto defaults = ConfigRecord::Defaults().Encode();
   WriteBytes(dir_.File("quorax.cfg"),
              std::string(defaults.begin(), defaults.end()) + "extra bytes at the end");

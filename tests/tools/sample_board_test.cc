@@ -117,7 +117,7 @@ TEST(SampleBoardTest, UsersVaryAsTheRankingNeedsAndTheSummaryCountsThem) {
   for (size_t i = 1; i < users.size(); ++i) {
     const UserRecord& user = users[i];
     names.insert(user.UserName());
-    access_sets.insert(LoadU32(user.bytes().data() + UserRecord::kAccessFlagsOffset));
+    access_sets.insert(LoadU32(user.bytes().data() + user.layout().access_flags));
     if (user.Sl() >= 250 || user.Dsl() >= 250) {
       ++excluded;
       continue;

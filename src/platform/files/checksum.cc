@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/files/files.h"
+#include "platform/files/host_files.h"
 
 namespace quorax {
 namespace {
@@ -168,8 +168,8 @@ uint64_t ChainedChecksum::Value() const {
   return Mix(last.state_);
 }
 
-uint64_t FileChecksum(Files& files, const std::string& path, ChecksumForm form) {
-  std::unique_ptr<FileReader> file = files.OpenHostReader(path);
+uint64_t FileChecksum(HostFiles& host, const std::string& path, ChecksumForm form) {
+  std::unique_ptr<FileReader> file = host.OpenReader(path);
   auto block = std::make_unique<char[]>(kFileBlockSize);
   Checksum sum;
   ChainedChecksum chained;

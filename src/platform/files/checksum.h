@@ -9,7 +9,7 @@
 
 namespace quorax {
 
-class Files;
+class HostFiles;
 
 // Which checksum a stored value is: the word-by-word chain of the first intent files, or the
 // checksum of independent words that a file gets while it is written.
@@ -58,7 +58,7 @@ class ChainedChecksum {
 
 // Reads the file at host path `path` whole and returns its checksum of the given form. A failed
 // open or read stops with its runtime error.
-uint64_t FileChecksum(Files& files, const std::string& path,
+uint64_t FileChecksum(HostFiles& host, const std::string& path,
                       ChecksumForm form = ChecksumForm::kWordSum);
 
 }  // namespace quorax

@@ -16,9 +16,6 @@ namespace quorax {
 
 namespace {
 
-// As many links as the system itself follows in one name.
-constexpr int kMaxLinks = 40;
-
 // A name part in lower case: the ASCII letters, and the accented capitals of Latin-1 in UTF-8
 // (U+00C0 to U+00DE, bytes C3 80 to C3 9E), which hold every accented letter of code page 437.
 std::string FoldCaseOf(std::string_view part) {
@@ -92,6 +89,7 @@ std::string Files::HostPath(std::string_view name) const {
                                              " to the folder that stands for drive " + drive + ":");
     }
     root = *mapped;
+    CheckDriveFolder(name, drive, variable, root);
     if (root.back() != '/') root += '/';
     rest = std::string(name.substr(2));
     std::replace(rest.begin(), rest.end(), '\\', '/');
@@ -128,24 +126,30 @@ std::string Files::HostPath(std::string_view name) const {
   return current;
 }
 
-std::string Files::FinalTarget(const std::string& host, int* error) const {
-  std::string path = host;
-  *error = 0;
-  for (int links = 0;; ++links) {
-    std::string target;
-    int result = fs_.ReadLink(path, &target);
-    // No link, or nothing there.
-    if (result == EINVAL || result == ENOENT || result == ENOTDIR) return path;
-    if (result != 0) {
-      *error = result;
-      return path;
-    }
-    if (links == kMaxLinks) {
-      *error = ELOOP;
-      return path;
-    }
-    path = LinkTargetPath(path, target);
+void Files::CheckDriveFolder(std::string_view name, char drive, const std::string& variable,
+                             const std::string& value) const {
+  FileInfo info;
+  const int error = fs_.Stat(value, &info);
+  if (error == 0 && info.is_directory) return;
+  constexpr std::string_view kBlanks = " \t";
+  const std::string letter(1, drive);
+  std::string problem;
+  std::string fix = "set " + variable + " to the folder that stands for drive " + letter + ":";
+  if (value.find_first_not_of(kBlanks) != 0 ||
+      value.find_last_not_of(kBlanks) + 1 != value.size()) {
+    problem = "holds blanks around the folder's name";
+    fix = "set " + variable + " to the name alone";
+  } else if (error == 0) {
+    problem = info.type == FileType::kRegular ? "names a file, not a folder" : "names no folder";
+  } else if (error == ENOENT || error == ENOTDIR) {
+    problem = "names a folder that does not exist";
+  } else {
+    return;  // the open of the file reports it
   }
+  throw RunError(kErrorPathNotFound, std::string(name) + ": path not found: drive " + letter +
+                                         ": stands for " + variable + "=\"" +
+                                         HostNameToCp437(value) + "\", which " + problem + "; " +
+                                         fix);
 }
 
 std::string Files::DisplayName(std::string_view name) const {

@@ -68,10 +68,10 @@ void FailRename(std::string_view name, int error) {
 
 void Files::RefuseSpecialFile(std::string_view name) const {
   std::string host = HostPath(name);
-  if (!host.empty()) RefuseSpecialFile(name, host);
+  if (!host.empty()) host_.RefuseSpecialFile(name, host);
 }
 
-void Files::RefuseSpecialFile(std::string_view name, const std::string& host) const {
+void HostFiles::RefuseSpecialFile(std::string_view name, const std::string& host) const {
   FileInfo info;
   if (fs_.Stat(host, &info) != 0) return;
   if (info.type == FileType::kRegular || info.type == FileType::kDirectory) return;
@@ -83,10 +83,20 @@ void Files::RefuseSpecialFile(std::string_view name, const std::string& host) co
                                          "only)");
 }
 
-void Files::FailOpen(std::string_view name, const std::string& host, int error) const {
+void HostFiles::FailOpen(std::string_view name, const std::string& host, int error) const {
   if (error != ENOENT) RefuseSpecialFile(name, host);
   switch (error) {
     case ENOENT: {
+      // A link whose target is gone: the name is there, and only the target can be missing.
+      int link_error = 0;
+      const std::string target = host.empty() ? host : FinalTarget(host, &link_error);
+      if (link_error == 0 && target != host) {
+        throw RunError(kErrorFileNotFound, DescribeLink(name, host, target) +
+                                               ": file not found: the link's target does not "
+                                               "exist; make \"" +
+                                               HostNameToCp437(target) +
+                                               "\" or put the file in the link's place");
+      }
       FileInfo info;
       std::string folder = FolderOf(host);
       if (fs_.Stat(folder, &info) != 0 || !info.is_directory) {
@@ -109,7 +119,7 @@ void Files::FailOpen(std::string_view name, const std::string& host, int error) 
   }
 }
 
-void Files::FailCreate(std::string_view name, const std::string& host, int error) const {
+void HostFiles::FailCreate(std::string_view name, const std::string& host, int error) const {
   if (error == kNotARegularFile) FailOpen(name, host, error);
   switch (error) {
     case ENOENT:

@@ -55,7 +55,7 @@ bool Files::FileExists(std::string_view name) {
   int error = fs_.Open(host, FileSystem::Access::kReadWrite, &file);
   // A FIFO, a device or a socket is there, and is no file: taking it for missing would have a
   // new file made in its place.
-  if (error != 0 && error != ENOENT) RefuseSpecialFile(name, host);
+  if (error != 0 && error != ENOENT) host_.RefuseSpecialFile(name, host);
   switch (error) {
     case 0:
       file->Close();  // the file was only opened: a failed close says nothing about it
@@ -77,7 +77,7 @@ bool Files::FileExists(std::string_view name) {
     default:
       // A failing disk or a lack of resources says nothing about the file; taking it for
       // missing would have it created anew over what it holds.
-      FailOpen(name, host, error);
+      host_.FailOpen(name, host, error);
   }
 }
 
@@ -86,7 +86,7 @@ std::unique_ptr<ReadableFile> Files::OpenFile(std::string_view name, FileSystem:
   *host = HostPath(name);
   std::unique_ptr<ReadableFile> file;
   int error = host->empty() ? ENOENT : fs_.Open(*host, access, &file);
-  if (error != 0) FailOpen(name, *host, error);
+  if (error != 0) host_.FailOpen(name, *host, error);
   return file;
 }
 
@@ -135,7 +135,7 @@ int64_t Files::FileSize(std::string_view name) {
   FileInfo info;
   int error = fs_.Stat(host, &info);
   file->Close();  // the file was only opened
-  if (error != 0) FailOpen(name, host, error);
+  if (error != 0) host_.FailOpen(name, host, error);
   return info.size;
 }
 
@@ -144,7 +144,7 @@ std::unique_ptr<InPlaceFile> Files::OpenInPlace(std::string_view name) {
   std::unique_ptr<WritableFile> file;
   int error = host.empty() ? ENOENT : fs_.OpenInPlace(host, &file);
   if (error == ENOENT) return nullptr;
-  if (error != 0) FailOpen(name, host, error);
+  if (error != 0) host_.FailOpen(name, host, error);
   return std::make_unique<InPlaceFile>(DisplayName(name), std::move(file));
 }
 
@@ -152,12 +152,6 @@ std::unique_ptr<FileReader> Files::OpenReader(std::string_view name, FileSystem:
   std::string host;
   std::unique_ptr<ReadableFile> file = OpenFile(name, access, &host);
   return std::make_unique<FileReader>(std::string(name), host, std::move(file));
-}
-
-std::unique_ptr<FileReader> Files::OpenHostReader(const std::string& path) {
-  std::unique_ptr<ReadableFile> file;
-  if (int error = fs_.Open(path, FileSystem::Access::kRead, &file)) FailOpen(path, path, error);
-  return std::make_unique<FileReader>(path, path, std::move(file));
 }
 
 std::unique_ptr<RecordReader> Files::OpenRecords(std::string_view name, size_t record_size,

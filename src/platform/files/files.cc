@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/files/checksum.h"
@@ -26,11 +24,11 @@ constexpr int kMaxTempNameTries = 1000;
 Files::WriteTarget Files::FindWriteTarget(std::string_view name) {
   WriteTarget target;
   target.host = HostPath(name);
-  if (target.host.empty()) FailCreate(name, target.host, ENOENT);
+  if (target.host.empty()) host_.FailCreate(name, target.host, ENOENT);
   // Through a link the file it ends at is replaced, so that the link stays a link.
   int error = 0;
-  target.path = FinalTarget(target.host, &error);
-  if (error != 0) FailCreate(name, target.host, error);
+  target.path = host_.FinalTarget(target.host, &error);
+  if (error != 0) host_.FailCreate(name, target.host, error);
   target.name = DescribeLink(name, target.host, target.path);
   error = fs_.Stat(target.path, &target.info);
   target.exists = error == 0;
@@ -40,9 +38,9 @@ Files::WriteTarget Files::FindWriteTarget(std::string_view name) {
                        HostNameToCp437(target.path) + " or put the file in the link's place");
   }
   if (target.exists) {
-    if (target.info.is_directory) FailCreate(name, target.host, EISDIR);
-    RefuseSpecialFile(name, target.host);
-    if (int refused = fs_.CheckWritable(target.path)) FailCreate(name, target.host, refused);
+    if (target.info.is_directory) host_.FailCreate(name, target.host, EISDIR);
+    host_.RefuseSpecialFile(name, target.host);
+    if (int refused = fs_.CheckWritable(target.path)) host_.FailCreate(name, target.host, refused);
   }
   return target;
 }
@@ -95,9 +93,9 @@ std::unique_ptr<PendingFile> Files::CreatePending(std::string_view name, std::st
             std::to_string(++temp_counter_) + ".qxtmp");
     error = fs_.CreateNew(temp, mode, &file);
   }
-  if (error != 0) FailCreate(name, target.host, error);
+  if (error != 0) host_.FailCreate(name, target.host, error);
   bool give_owner = have_like && geteuid() == 0;
-  return std::make_unique<PendingFile>(*this, target.name, target.path, temp, std::move(file),
+  return std::make_unique<PendingFile>(host_, target.name, target.path, temp, std::move(file),
                                        give_owner, like.uid, like.gid);
 }
 
@@ -133,7 +131,7 @@ Files::CopySource Files::WatchCopySource(std::string_view from) {
   CopySource source{std::string(from), HostPath(from), {}};
   FileInfo before;
   if (int error = source.host.empty() ? ENOENT : fs_.Stat(source.host, &before)) {
-    FailOpen(from, source.host, error);
+    host_.FailOpen(from, source.host, error);
   }
   source.identity = IdentityOf(before);
   return source;
@@ -147,7 +145,7 @@ FileIdentity Files::CheckCopy(const CopySource& source, PendingFile& copy, std::
   // Where the times cannot show a write, the content tells.
   if (!changed && identity.by_content) {
     identity.checksum = copy.checksum();
-    changed = FileChecksum(*this, source.host, identity.checksum_form) != identity.checksum;
+    changed = FileChecksum(host_, source.host, identity.checksum_form) != identity.checksum;
   }
   if (changed) {
     std::string target = copy.name();
@@ -187,85 +185,16 @@ bool Files::IsUnchanged(const std::string& path, const FileIdentity& identity) {
     FileInfo info;
     int error = fs_.Stat(path, &info);
     if (error == ENOENT) return false;
-    if (error != 0) FailOpen(path, path, error);
-    if (FileChecksum(*this, path, identity.checksum_form) != identity.checksum) return false;
+    if (error != 0) host_.FailOpen(path, path, error);
+    if (FileChecksum(host_, path, identity.checksum_form) != identity.checksum) return false;
   }
   // Looked at last, closest to what the caller does next.
   FileInfo now;
   return fs_.Stat(path, &now) == 0 && SameFileAndTimes(identity, IdentityOf(now));
 }
 
-void Files::DeferSync(std::string path, std::string name, std::unique_ptr<WritableFile> file) {
-  // An older file of the same path was replaced by this one: nothing relies on it any more.
-  std::erase_if(deferred_, [&](const DeferredFile& older) { return older.path == path; });
-  deferred_.push_back(DeferredFile{std::move(path), std::move(name), std::move(file)});
-}
-
-std::vector<std::string> Files::SyncDeferredFiles() {
-  std::vector<DeferredFile> files = std::move(deferred_);
-  deferred_.clear();
-  std::vector<std::string> folders;
-  for (DeferredFile& deferred : files) {
-    if (int error = deferred.file->Sync()) FailWrite(deferred.name, error);
-    if (int error = deferred.file->Close()) FailWrite(deferred.name, error);
-    std::string folder = FolderOf(deferred.path);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-      folders.push_back(folder);
-    }
-  }
-  return folders;
-}
-
-bool Files::IsTemporaryName(std::string_view name) {
-  constexpr std::string_view kSuffix = ".qxtmp";
-  if (!name.ends_with(kSuffix)) return false;
-  name.remove_suffix(kSuffix.size());
-  // "<target>.<process>-<number>": digits, a dash, digits, after the target's name and a dot.
-  size_t dash = name.find_last_of('-');
-  if (dash == std::string_view::npos || dash + 1 == name.size()) return false;
-  if (name.find_first_not_of("0123456789", dash + 1) != std::string_view::npos) return false;
-  size_t dot = name.find_last_of('.', dash);
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == dash) return false;
-  return name.substr(dot + 1, dash - dot - 1).find_first_not_of("0123456789") ==
-         std::string_view::npos;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Host paths
-
-int Files::Stat(const std::string& path, FileInfo* info) const { return fs_.Stat(path, info); }
-
 int Files::StatName(std::string_view name, FileInfo* info) const {
   return fs_.Stat(HostPath(name), info);
-}
-
-FileInfo Files::InfoOf(const std::string& path) const {
-  FileInfo info;
-  if (int error = fs_.Stat(path, &info)) FailOpen(path, path, error);
-  return info;
-}
-
-void Files::Rename(const std::string& from, const std::string& to, std::string_view name) {
-  if (int error = fs_.Rename(from, to)) FailRename(name, error);
-}
-
-int Files::TryRemove(const std::string& path) { return fs_.Remove(path); }
-
-void Files::Remove(const std::string& path, std::string_view name) {
-  int error = fs_.Remove(path);
-  if (error != 0 && error != ENOENT) FailWrite(name, error);
-}
-
-void Files::SyncFolder(const std::string& path, std::string_view name) {
-  if (int error = fs_.SyncDirectory(path)) FailWrite(name, error);
-}
-
-bool Files::TrySyncFolder(const std::string& path) { return fs_.SyncDirectory(path) == 0; }
-
-std::optional<std::vector<std::string>> Files::ListFolder(const std::string& path) {
-  std::vector<std::string> names;
-  if (fs_.ListDirectory(path, &names) != 0) return std::nullopt;
-  return names;
 }
 
 }  // namespace quorax

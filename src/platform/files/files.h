@@ -1,22 +1,22 @@
 // File access of the programs: DOS names, whole records, and files written anew atomically.
 // Files is defined by concern: its names in dos_names.cc, its failures in file_errors.cc, its
-// reads in file_reader.cc, its writes and host-path operations in files.cc; the files it opens
-// are PendingFile (pending_file.h), FileReader and RecordReader (file_reader.h), InPlaceFile
-// (in_place_file.h).
+// reads in file_reader.cc, its writes in files.cc; the files it opens are PendingFile
+// (pending_file.h), FileReader and RecordReader (file_reader.h), InPlaceFile (in_place_file.h).
+// Below it, HostFiles (host_files.h) works on the files by their host paths, for the pending
+// files and the commit of a run.
 #ifndef QUORAX_PLATFORM_FILES_FILES_H_
 #define QUORAX_PLATFORM_FILES_FILES_H_
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/environment.h"
 #include "platform/files/checksum.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/file_system.h"
+#include "platform/files/host_files.h"
 #include "platform/files/in_place_file.h"
 #include "platform/files/pending_file.h"
 #include "platform/run_error.h"
@@ -115,64 +115,25 @@ class Files {
   };
   CopySource WatchCopySource(std::string_view from);
   FileIdentity CheckCopy(const CopySource& source, PendingFile& copy, std::string_view to);
-  // Syncs the files put in place with Durability::kDeferred since the last call, and returns
-  // their folders, which the caller syncs (or has synced by what it does next) before anything
-  // relies on those files being on the disk. A failure stops with runtime error 101.
-  std::vector<std::string> SyncDeferredFiles();
-  // Takes a file put in place unsynced (PendingFile::Commit), replacing an older one of the same
-  // path, which the new one replaced.
-  void DeferSync(std::string path, std::string name, std::unique_ptr<WritableFile> file);
   // True when the host path `path` is still the file `identity` describes, unchanged (its content
   // is read for the checksum when the identity asks for it). False when it is missing.
   bool IsUnchanged(const std::string& path, const FileIdentity& identity);
 
-  // Host paths: the files themselves, by the paths HostPath gives and the paths made from them,
-  // for the commit of a run and the checks that look at the files as they stand on the disk.
-  // Failures are reported under the name given, or the path.
-
-  // Looks up what is at `path`, links followed: 0, or the errno of the failure (ENOENT when
-  // nothing is there).
-  int Stat(const std::string& path, FileInfo* info) const;
-  // The same for a DOS name (HostPath, then Stat).
+  // Looks up what is at the DOS name `name`, links followed: 0, or the errno of the failure
+  // (ENOENT when nothing is there). HostFiles::Stat looks up a host path.
   int StatName(std::string_view name, FileInfo* info) const;
-  // What is at `path`; a path that cannot be looked up stops with the runtime error of an open
-  // of it that failed.
-  FileInfo InfoOf(const std::string& path) const;
-  // Opens the file at `path` for reading; its failures name the path.
-  std::unique_ptr<FileReader> OpenHostReader(const std::string& path);
-  // Renames `from` over `to`, putting a file in place: a refusal of the host stops with runtime
-  // error 5, any other failure with 101, naming `name`.
-  void Rename(const std::string& from, const std::string& to, std::string_view name);
-  // Removes the file at `path`: 0, or the errno of the failure (ENOENT when it was not there).
-  int TryRemove(const std::string& path);
-  // Removes the file at `path`, if it is there; a failure stops with runtime error 101 naming
-  // `name`.
-  void Remove(const std::string& path, std::string_view name);
-  // Syncs the folder at `path`, so that the renames and removals in it are on the disk; a failure
-  // stops with runtime error 101 naming `name`.
-  void SyncFolder(const std::string& path, std::string_view name);
-  // The same, telling a failure by false.
-  bool TrySyncFolder(const std::string& path);
-  // The names in the folder at `path`; nullopt when it cannot be listed.
-  std::optional<std::vector<std::string>> ListFolder(const std::string& path);
-
-  // Whether `name` is the name of a temporary file of a pending write,
-  // "<target>.<process>-<number>.qxtmp".
-  static bool IsTemporaryName(std::string_view name);
 
   const Environment& env() const { return env_; }
+  // The files by their host paths, on the same file system.
+  HostFiles& host() { return host_; }
+  const HostFiles& host() const { return host_; }
 
   // "NAME", or "NAME (host file PATH)" when the host path says more.
   std::string DisplayName(std::string_view name) const;
 
  private:
-  // The files this layer makes work on the file system itself.
-  friend class PendingFile;
+  // The scratch file is made on the file system itself.
   friend class ScratchFile;
-
-  // Stops with the runtime error for a failed open or creation of `name` at `host`.
-  [[noreturn]] void FailOpen(std::string_view name, const std::string& host, int error) const;
-  [[noreturn]] void FailCreate(std::string_view name, const std::string& host, int error) const;
 
   // Where a file written anew goes.
   struct WriteTarget {
@@ -185,25 +146,19 @@ class Files {
 
   std::unique_ptr<ReadableFile> OpenFile(std::string_view name, FileSystem::Access access,
                                          std::string* host);
+  // Stops with runtime error 3 for `name` when `value`, the value of the variable `variable` that
+  // maps its drive `drive`, is no folder: a folder that is not there, a file, or a name with
+  // blanks around it. The message names the variable and its value.
+  void CheckDriveFolder(std::string_view name, char drive, const std::string& variable,
+                        const std::string& value) const;
   // Finds the entry `part` of `folder`, as written or without regard to case.
   bool FindEntry(const std::string& folder, const std::string& part, std::string* found) const;
-  // The path that `host` ends at once its symbolic links are followed (`host` itself when it is
-  // no link); `*error` is set when a link cannot be read or the links go round.
-  std::string FinalTarget(const std::string& host, int* error) const;
-  void RefuseSpecialFile(std::string_view name, const std::string& host) const;
   WriteTarget FindWriteTarget(std::string_view name);
-
-  // A file put in place whose sync waits for SyncDeferredFiles.
-  struct DeferredFile {
-    std::string path;
-    std::string name;
-    std::unique_ptr<WritableFile> file;
-  };
 
   FileSystem& fs_;
   const Environment& env_;
+  HostFiles host_{fs_};
   int temp_counter_ = 0;
-  std::vector<DeferredFile> deferred_;
 };
 
 }  // namespace quorax

@@ -1,5 +1,10 @@
 #include "platform/files/host_paths.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace quorax {
 
 std::string FolderOf(const std::string& path) {
@@ -25,6 +30,19 @@ std::string LinkTargetPath(const std::string& link, const std::string& target) {
   size_t slash = link.find_last_of('/');
   if (slash == std::string::npos) return target;
   return link.substr(0, slash + 1) + target;
+}
+
+std::string WorkingFolder() {
+  std::unique_ptr<char, decltype(&free)> folder(getcwd(nullptr, 0), &free);
+  return folder ? std::string(folder.get()) : std::string(".");
+}
+
+std::string AbsoluteHostPath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string relative = path;
+  while (relative.starts_with("./")) relative.erase(0, 2);
+  if (relative.empty() || relative == ".") return WorkingFolder();
+  return JoinPath(WorkingFolder(), relative);
 }
 
 }  // namespace quorax

@@ -15,6 +15,10 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // The path a symbolic link's stored target stands for: a relative target is relative to the
 // link's folder.
 std::string LinkTargetPath(const std::string& link, const std::string& target);
+// The working folder of the process, as the host names it ("." when it cannot be found out).
+std::string WorkingFolder();
+// `path` from the root: a relative path is put after the working folder.
+std::string AbsoluteHostPath(const std::string& path);
 
 }  // namespace quorax
 

@@ -5,7 +5,7 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/file_reader.h"
-#include "platform/files/files.h"
+#include "platform/files/host_files.h"
 #include "platform/files/host_paths.h"
 #include "platform/files/in_place_file.h"
 #include "platform/stop_signals.h"
@@ -19,9 +19,9 @@ constexpr int64_t kWriteBackStretch = 8 << 20;
 
 }  // namespace
 
-PendingFile::PendingFile(Files& files, std::string name, std::string target, std::string temp,
+PendingFile::PendingFile(HostFiles& host, std::string name, std::string target, std::string temp,
                          std::unique_ptr<WritableFile> file, bool keep_owner, uid_t uid, gid_t gid)
-    : files_(files),
+    : host_(host),
       name_(std::move(name)),
       target_(std::move(target)),
       temp_(std::move(temp)),
@@ -94,7 +94,7 @@ void PendingFile::WriteAt(std::string_view bytes, int64_t offset) {
 
 uint64_t PendingFile::checksum() {
   Flush();
-  if (checksum_stale_ || !keep_checksum_) return FileChecksum(files_, temp_);
+  if (checksum_stale_ || !keep_checksum_) return FileChecksum(host_, temp_);
   return checksum_.Value();
 }
 
@@ -141,8 +141,8 @@ void PendingFile::Commit(Durability durability) {
   } else {
     Flush();
   }
-  if (keep_owner_) files_.fs_.Chown(temp_, uid_, gid_);
-  if (int error = files_.fs_.Rename(temp_, target_)) {
+  if (keep_owner_) host_.GiveOwner(temp_, uid_, gid_);
+  if (int error = host_.TryRename(temp_, target_)) {
     Discard();
     FailRename(name_, error);
   }
@@ -151,16 +151,16 @@ void PendingFile::Commit(Durability durability) {
   temp_slot_ = -1;
   if (durability == Durability::kDeferred) {
     finished_ = true;
-    files_.DeferSync(target_, name_, std::move(file_));
+    host_.DeferSync(target_, name_, std::move(file_));
     return;
   }
-  files_.SyncFolder(FolderOf(target_), name_);
+  host_.SyncFolder(FolderOf(target_), name_);
 }
 
 int PendingFile::Discard() {
   if (committed_) return 0;
   file_.reset();
-  int error = files_.TryRemove(temp_);
+  int error = host_.TryRemove(temp_);
   ReleaseTempFile(temp_slot_);
   temp_slot_ = -1;
   committed_ = true;  // nothing is left to do
@@ -170,7 +170,7 @@ int PendingFile::Discard() {
 void PendingFile::Release() {
   if (committed_) return;
   Finish();
-  if (keep_owner_) files_.fs_.Chown(temp_, uid_, gid_);
+  if (keep_owner_) host_.GiveOwner(temp_, uid_, gid_);
   committed_ = true;
   ReleaseTempFile(temp_slot_);
   temp_slot_ = -1;

@@ -15,10 +15,10 @@
 
 namespace quorax {
 
-class Files;
+class HostFiles;
 
 // When a file written anew is synced: before it replaces its target, or later, together with the
-// other files of a commit that relies on it (Files::SyncDeferredFiles), so that the disk writes
+// other files of a commit that relies on it (HostFiles::SyncDeferredFiles), so that the disk writes
 // it meanwhile.
 enum class Durability { kNow, kDeferred };
 
@@ -27,7 +27,7 @@ enum class Durability { kNow, kDeferred };
 // was; a PendingFile destroyed before Commit removes its temporary file.
 class PendingFile {
  public:
-  PendingFile(Files& files, std::string name, std::string target, std::string temp,
+  PendingFile(HostFiles& host, std::string name, std::string target, std::string temp,
               std::unique_ptr<WritableFile> file, bool keep_owner, uid_t uid, gid_t gid);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
@@ -79,7 +79,7 @@ class PendingFile {
   void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(int error);
 
-  Files& files_;
+  HostFiles& host_;
   std::string name_;
   std::string target_;
   std::string temp_;

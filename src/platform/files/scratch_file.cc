@@ -29,7 +29,7 @@ ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string wh
     path = prefix + std::to_string(n) + ".qxtmp";
     error = fs_.CreateNew(path, 0600, &file_);
   }
-  if (error != 0) files.FailCreate(path, path, error);
+  if (error != 0) files.host().FailCreate(path, path, error);
   // The open file stays until it is closed. One that cannot be removed stays listed for the stop
   // signals, and is named as what the next start removes.
   const int slot = RegisterTempFile(path);

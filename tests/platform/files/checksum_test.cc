@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/files/files.h"
+#include "platform/files/host_files.h"
 #include "platform/run_error.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
@@ -98,17 +98,17 @@ TEST(ChecksumTest, TheChainedChecksumOfTheFirstIntentFilesStaysAsItWas) {
 TEST(ChecksumTest, AFileIsReadWholeInEitherForm) {
   testing::TempDir dir;
   RealFileSystem fs;
-  MapEnvironment env;
-  Files files(fs, env);
+  HostFiles host(fs);
   // Larger than one read block.
   const std::string bytes = Sample(3 << 20 | 5);
   testing::WriteBytes(dir.File("USERS.DAT"), bytes);
-  EXPECT_EQ(FileChecksum(files, dir.File("USERS.DAT")), ChecksumOf(bytes));
+  EXPECT_EQ(FileChecksum(host, dir.File("USERS.DAT")), ChecksumOf(bytes));
   ChainedChecksum chained;
   chained.Add(bytes);
-  EXPECT_EQ(FileChecksum(files, dir.File("USERS.DAT"), ChecksumForm::kChained), chained.Value());
+  EXPECT_EQ(FileChecksum(host, dir.File("USERS.DAT"), ChecksumForm::kChained),
+            chained.Value());
   testing::ExpectRunError(kErrorFileNotFound,
-                          [&] { FileChecksum(files, dir.File("MISSING.DAT")); });
+                          [&] { FileChecksum(host, dir.File("MISSING.DAT")); });
 }
 
 }  // namespace

@@ -358,18 +358,6 @@ TEST_F(FilesTest, ACopiedFileIsUnchangedUntilItIsWrittenReplacedOrRemoved) {
   }
 }
 
-TEST(TemporaryNameTest, OnlyTheNamesOfPendingWritesMatch) {
-  for (const char* name :
-       {"USERS.DAT.123-1.qxtmp", "QUORAX.USR.4242-17.qxtmp", "a.b.1-2.qxtmp", "x.0-0.qxtmp"}) {
-    EXPECT_TRUE(Files::IsTemporaryName(name)) << name;
-  }
-  for (const char* name : {"notes.qxtmp", "USERS.DAT.qxtmp", "USERS.DAT.12-.qxtmp",
-                           "USERS.DAT.-3.qxtmp", "USERS.DAT.1x-3.qxtmp", "USERS.DAT.1-3x.qxtmp",
-                           ".1-2.qxtmp", "USERS.DAT.1-2.qxtmp.old", "USERS.DAT"}) {
-    EXPECT_FALSE(Files::IsTemporaryName(name)) << name;
-  }
-}
-
 TEST_F(FilesTest, PendingFileIsInvisibleUntilCommitAndGoneWhenDropped) {
   WriteBytes(dir_.File("USERS.DAT"), "old");
   {
@@ -412,7 +400,7 @@ TEST_F(FilesTest, APendingFileKeepsTheChecksumOfWhatItHoldsThroughWritesInPlace)
     EXPECT_EQ(pending->ReadAt(0, expected.size() + 1), expected) << c.offset;
   }
   pending->Finish();
-  EXPECT_EQ(pending->checksum(), FileChecksum(files_, pending->temp_path()));
+  EXPECT_EQ(pending->checksum(), FileChecksum(files_.host(), pending->temp_path()));
 }
 
 TEST_F(FilesTest, ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies) {
@@ -454,9 +442,9 @@ TEST_F(FilesTest, ADeferredFileIsInPlaceAtOnceAndSyncedWithTheCommitThatRelies) 
   EXPECT_EQ(steps, std::vector<std::string>{"rename USERS.RNK"});
   // A second copy replaces the first, which nothing relies on any more.
   files.CopyChecked("USERS.DAT", "USERS.RNK", Durability::kDeferred);
-  EXPECT_EQ(files.SyncDeferredFiles(), std::vector<std::string>{"."});
+  EXPECT_EQ(files.host().SyncDeferredFiles(), std::vector<std::string>{"."});
   EXPECT_EQ(steps, (std::vector<std::string>{"rename USERS.RNK", "rename USERS.RNK", "sync"}));
-  EXPECT_EQ(files.SyncDeferredFiles(), std::vector<std::string>{});
+  EXPECT_EQ(files.host().SyncDeferredFiles(), std::vector<std::string>{});
   steps.clear();
   files.CopyChecked("USERS.DAT", "USERS.RNK");
   EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename USERS.RNK", "syncdir ."}));
@@ -601,42 +589,6 @@ TEST_F(FilesTest, CheckCanCreateFindsMissingFoldersAndRefusedTargets) {
     EXPECT_EQ(RunErrorOf([&] { files_.CheckCanCreate(c.name); }).code(), c.code) << c.name;
   }
   EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"MISC", "PLAIN", "drive-c"}));
-}
-
-// The operations on host paths that the commit uses report a failure as the rest of the file
-// layer does: a rename the host refuses is runtime error 5, any other failed rename, removal or
-// folder sync 101, naming what the caller names; a file already gone is no failed removal.
-TEST(FilesHostPathTest, FailuresStopWithTheRuntimeErrorOfTheirKind) {
-  TempDir dir;
-  ScopedChdir in(dir.path());
-  RealFileSystem real;
-  FaultyFileSystem fs(real);
-  MapEnvironment env;
-  Files files(fs, env);
-  WriteBytes(dir.File("A.TMP"), "a");
-  struct Case {
-    int error;
-    std::function<void()> operation;
-    int code;
-  };
-  const std::vector<Case> cases = {
-      {EACCES, [&] { files.Rename("A.TMP", "A.DAT", "A.DAT"); }, kErrorAccessDenied},
-      {EROFS, [&] { files.Rename("A.TMP", "A.DAT", "A.DAT"); }, kErrorAccessDenied},
-      {EIO, [&] { files.Rename("A.TMP", "A.DAT", "A.DAT"); }, kErrorDiskWrite},
-      {EIO, [&] { files.Remove("A.TMP", "A.TMP"); }, kErrorDiskWrite},
-      {ENOENT, [&] { files.Remove("A.TMP", "A.TMP"); }, 0},
-      {EIO, [&] { files.SyncFolder(".", "A.DAT"); }, kErrorDiskWrite},
-  };
-  for (const Case& c : cases) {
-    fs.FailOperation(fs.operation_count() + 1, c.error);
-    ExpectRunError(c.code, c.operation, c.code == 0 ? "" : "A.");
-  }
-  fs.FailOperation(fs.operation_count() + 1, EIO);
-  EXPECT_FALSE(files.TrySyncFolder("."));
-  EXPECT_EQ(files.TryRemove("NONE.TMP"), ENOENT);
-  EXPECT_TRUE(PathExists(dir.File("A.TMP"))) << "no failed operation touched the file";
-  ExpectRunError(
-      kErrorFileNotFound, [&] { files.InfoOf("NONE.TMP"); }, "NONE.TMP");
 }
 
 }  // namespace

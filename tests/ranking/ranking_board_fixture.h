@@ -1,7 +1,7 @@
 // A small board in a temporary folder for the tests of the ranking run: users, ranks and
 // settings written as files, the run started in-process, and the files it leaves read back.
-#ifndef QUORAX_TESTS_RANKING_TEST_BOARD_H_
-#define QUORAX_TESTS_RANKING_TEST_BOARD_H_
+#ifndef QUORAX_TESTS_RANKING_RANKING_BOARD_FIXTURE_H_
+#define QUORAX_TESTS_RANKING_RANKING_BOARD_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "platform/run_error.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/track_record.h"
-#include "support/board_fixture.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -31,7 +31,7 @@ inline UserRecord MakeUser(const std::string& name, uint16_t posts) {
   for (size_t i = 0; i < UserRecord::kSize; ++i) {
     user.bytes()[i] = static_cast<uint8_t>(i * 13 + name.size());
   }
-  for (size_t i = UserRecord::kBonusTextOffset; i < 350; ++i) user.bytes()[i] = 0;
+  for (size_t i = user.layout().note; i < 350; ++i) user.bytes()[i] = 0;
   user.SetStatusFlags(StatusFlagSet());
   user.SetStateFlags(0);
   user.SetAccessFlags(AccessFlagSet());
@@ -87,9 +87,9 @@ inline TrackFields FieldsOf(const TrackRecord& track) {
 // The board: USERS.DAT in the current folder (an empty data path), QUORAX.USR and QUORAX.BK
 // beside it. The settings live in the state; the default configuration with weights of one point
 // a post, and the default award record.
-class TestBoard : public testing::BoardTest {
+class RankingBoardTest : public testing::ContextTest {
  protected:
-  TestBoard() {
+  RankingBoardTest() {
     state_.config = ConfigRecord::Defaults();
     state_.config.kb_per_point = Real48();
     state_.config.points_per_upload = Real48();
@@ -199,4 +199,4 @@ class TestBoard : public testing::BoardTest {
 
 }  // namespace quorax::testing
 
-#endif  // QUORAX_TESTS_RANKING_TEST_BOARD_H_
+#endif  // QUORAX_TESTS_RANKING_RANKING_BOARD_FIXTURE_H_

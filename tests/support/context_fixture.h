@@ -1,7 +1,7 @@
 // A test fixture with a fresh temporary folder as the current folder and everything a Context
 // needs: state, scripted console, files on the real file system, a fixed date.
-#ifndef QUORAX_TESTS_SUPPORT_BOARD_FIXTURE_H_
-#define QUORAX_TESTS_SUPPORT_BOARD_FIXTURE_H_
+#ifndef QUORAX_TESTS_SUPPORT_CONTEXT_FIXTURE_H_
+#define QUORAX_TESTS_SUPPORT_CONTEXT_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 
 namespace quorax::testing {
 
-class BoardTest : public ::testing::Test {
+class ContextTest : public ::testing::Test {
  protected:
-  BoardTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {}
+  ContextTest() : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2026, 12, 22}) {}
 
   Context MakeContext(const Edition& edition = CreditsEdition()) {
     return Context{state_, console_, files_, clock_, edition};
@@ -35,9 +35,9 @@ class BoardTest : public ::testing::Test {
   State state_;
 };
 
-// A BoardTest whose screen has the setup editor's window (columns 1 to 80, rows 10 to 25), read
+// A ContextTest whose screen has the setup editor's window (columns 1 to 80, rows 10 to 25), read
 // by window-relative places as the editors write them.
-class SetupWindowTest : public BoardTest {
+class SetupWindowTest : public ContextTest {
  protected:
   static constexpr int kWindowTop = 10;
 
@@ -68,4 +68,4 @@ class SetupWindowTest : public BoardTest {
 
 }  // namespace quorax::testing
 
-#endif  // QUORAX_TESTS_SUPPORT_BOARD_FIXTURE_H_
+#endif  // QUORAX_TESTS_SUPPORT_CONTEXT_FIXTURE_H_
