@@ -72,6 +72,23 @@ void ShowNotice(Screen& screen, int color, const char* text) {
   screen.WriteLine(text);
 }
 
+// `text` from column 1 of `row` on, in lines broken at blanks to fit the screen's 80 columns.
+void ShowWrapped(Screen& screen, int row, int color, std::string_view text) {
+  constexpr size_t kWidth = 80;
+  screen.GotoXY(1, row);
+  screen.SetColor(color);
+  while (!text.empty()) {
+    size_t cut = text.size();
+    if (cut > kWidth) {
+      cut = text.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+    }
+    screen.WriteLine(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+}
+
 void ShowDryRunNotice(Screen& screen) {
   screen.GotoXY(kDryRunColumn, kNoticeRow);
   screen.SetColor(kDryRunColor);
@@ -259,10 +276,7 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
     LoadConfigFiles(ctx);
     return RunSelectedMode(ctx, locks, report, lists ? &*lists : nullptr);
   } catch (const ListSettingsError& error) {
-    Screen& screen = ctx.console.screen();
-    screen.GotoXY(1, kListsErrorRow);
-    screen.SetColor(kBusyColor);
-    screen.WriteLine(error.what());
+    ShowWrapped(ctx.console.screen(), kListsErrorRow, kBusyColor, error.what());
     ctx.console.ReportError(error.what());
     return kExitUsage;
   }
