@@ -3,6 +3,7 @@
 #ifndef QUORAX_LISTS_LIST_COLLECTOR_H_
 #define QUORAX_LISTS_LIST_COLLECTOR_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,19 +35,38 @@ class ListCollector {
 
   bool empty() const { return lists_.empty(); }
 
-  // Offers a ranked user to every list. `counted_with_zero`: the state flag that counts the user
-  // with 0 points is set, and no list shows the user. `rank_name()` gives the user's rank name
-  // as the bulletin's list shows it; it is asked for only when the user takes a place.
+  // Offers a ranked user, record `position` of USERS.DAT, to every list. `counted_with_zero`: the
+  // state flag that counts the user with 0 points is set, and no list shows the user. `rank_name()`
+  // gives the user's rank name as the bulletin's list shows it; it is asked for only when the user
+  // takes a place.
   template <typename RankName>
-  void Offer(const UserRecord& user, int16_t points, int16_t period_points, bool counted_with_zero,
-             RankName&& rank_name) {
+  void Offer(int64_t position, const UserRecord& user, int16_t points, int16_t period_points,
+             bool counted_with_zero, RankName&& rank_name) {
     if (counted_with_zero) return;
     for (Gathered& list : lists_) {
       const int64_t count = ListCountOf(list.settings->by, user, points, period_points);
       // Among equal counts the user found earlier keeps the better place.
       if (count <= 0 || (list.full() && count <= list.places.back().count)) continue;
       if (IsExcludedFrom(list, user)) continue;
-      Insert(list, Candidate{count, user.UserName(), rank_name()});
+      Insert(list, Candidate{count, position, user.UserName(), rank_name()});
+    }
+  }
+
+  // The record at `position` as the prizes of the contest's last day left it, after the pass:
+  // the lists by the award currency (credits, file points) place the user by the new count.
+  template <typename RankName>
+  void Recount(int64_t position, const UserRecord& user, RankName&& rank_name) {
+    for (Gathered& list : lists_) {
+      const ListCount by = list.settings->by;
+      if (by != ListCount::kCredits && by != ListCount::kFilePoints) continue;
+      auto held = std::find_if(list.places.begin(), list.places.end(),
+                               [&](const Candidate& place) { return place.position == position; });
+      std::string rank = held != list.places.end() ? held->rank_name : rank_name();
+      if (held != list.places.end()) list.places.erase(held);
+      const int64_t count = ListCountOf(by, user, 0, 0);
+      if (count <= 0 || (list.full() && count <= list.places.back().count)) continue;
+      if (IsExcludedFrom(list, user)) continue;
+      Insert(list, Candidate{count, position, user.UserName(), std::move(rank)});
     }
   }
 
@@ -56,6 +76,7 @@ class ListCollector {
  private:
   struct Candidate {
     int64_t count;
+    int64_t position;  // in USERS.DAT
     std::string name;
     std::string rank_name;
   };

@@ -70,10 +70,16 @@ class Parse {
     if (text.find('\0') != std::string_view::npos) {
       return Fail("a NUL byte (QUORAX.INI is UTF-8 text)");
     }
-    // inih's own line buffer holds this many bytes with the line end and its terminator.
+    // inih's own line buffer holds this many characters with the line end and its terminator;
+    // the blanks before a key count too.
     const size_t longest = static_cast<size_t>(size) - 3;
-    if (Trimmed(text).size() > longest) {
-      return Fail("a line of " + std::to_string(Trimmed(text).size()) + " characters (at most " +
+    std::string_view characters = text;
+    while (!characters.empty() && (characters.back() == '\n' || characters.back() == '\r')) {
+      characters.remove_suffix(1);
+    }
+    // The buffer takes the line with its end and a terminator, whatever blanks or CRs it holds.
+    if (characters.size() > longest || text.size() + 1 > static_cast<size_t>(size)) {
+      return Fail("a line of " + std::to_string(characters.size()) + " characters (at most " +
                   std::to_string(longest) + "; give a long exclude = on more than one line)");
     }
     std::string_view head = Trimmed(text);

@@ -224,7 +224,8 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
   if (pass.prize_day) pass.winners.Consider(position, period_points);
   ++pass.users_ranked;
   if (!pass.top_lists.empty()) {
-    pass.top_lists.Offer(user, points, period_points, (user.StateFlags() & kNoPointsStateFlag) != 0,
+    pass.top_lists.Offer(position, user, points, period_points,
+                         (user.StateFlags() & kNoPointsStateFlag) != 0,
                          [&] { return RankNameField(user, config.sysop_string_number, rank); });
   }
   return RankedUser{points, period_points, paid};
@@ -243,6 +244,18 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
     report.Prize(place, position, UserRecord(layout, ByteData(bytes)).UserName(),
                  prizes[static_cast<size_t>(place - 1)]);
   }
+}
+
+// A prize winner's record as the prizes left it, for the lists by the award currency.
+void RecountPrizeWinner(Context& ctx, PassState& pass, PendingFile& users, int64_t position) {
+  const UserLayout& layout = ctx.state.users();
+  const std::string bytes =
+      users.ReadAt(position * static_cast<int64_t>(layout.record_size), layout.record_size);
+  if (bytes.size() != layout.record_size) return;
+  const UserRecord user(layout, ByteData(bytes));
+  pass.top_lists.Recount(position, user, [&] {
+    return RankNameField(user, ctx.state.config.sysop_string_number, nullptr);
+  });
 }
 
 }  // namespace
@@ -351,6 +364,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSett
   if (pass.prize_day) {
     for (int64_t position : PayPrizes(users_out, pass.winners, state.award, ctx.edition, layout)) {
       changed.Mark(position);
+      if (!pass.top_lists.empty()) RecountPrizeWinner(ctx, pass, users_out, position);
     }
     if (report) ReportPrizes(*report, users_out, pass.winners, state.award, layout);
   }

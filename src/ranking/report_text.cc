@@ -206,7 +206,9 @@ class TextReport : public ReportFormat {
     for (const ShownPlace& place : list.places) {
       std::string line = Right(place.place, kNumberWidth - 1) + ".  " +
                          Left(place.name, kNameWidth) + "  " + Left(place.rank_name, kRankWidth);
-      if (place.filled) line += "  " + Right(place.count, kNumberWidth);
+      if (place.filled) {
+        line += "  " + Right(place.count, std::max(kNumberWidth, list.count_head.size()));
+      }
       while (!line.empty() && line.back() == ' ') line.pop_back();
       text += Line(line);
     }

@@ -225,6 +225,34 @@ TEST(TopListsE2eTest, CountsBeyond16BitsAreListedAtTheirFullWidthOn562ByteBoards
   EXPECT_EQ(PlainRows(ReadBytes(dir.File("calls.asc")))[0], (Row{"CAROL", "100000"}));
 }
 
+// On the contest's last day the prizes are paid after the pass; a list by credits shows the
+// balances with them, as USERS.DAT holds them after the run.
+TEST(TopListsE2eTest, AListByCreditsCountsThePrizesOfTheContestsLastDay) {
+  TempDir dir;
+  MakeBoard(dir, "r1567", ListSection("credits", "credits.asc"));
+  ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());  // the first day
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // FRANK and DAVE gain points, and the next run is the contest's last day.
+  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
+  for (const auto& [record, posts] : std::vector<std::pair<size_t, int>>{{7, 400}, {5, 2000}}) {
+    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + record * UserRecord::kSize);
+    user.SetPosts(posts);
+    bytes.replace(record * UserRecord::kSize, UserRecord::kSize,
+                  reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
+  }
+  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  std::string award = ReadBytes(dir.File("QUORAX.AWD"));
+  award[2] = 0;  // days left
+  WriteBytes(dir.File("QUORAX.AWD"), award);
+  run = RunBuiltProgram("quorax", {"/A"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::vector<Row> rows = Filled(PlainRows(ReadBytes(dir.File("credits.asc"))));
+  EXPECT_EQ(rows, ExpectedRows(ReadBytes(dir.File("DATA/USERS.DAT")), kR1567Users, "credits", 10));
+  // DAVE, who had no credits before the contest, is second with the first prize among them.
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[1].name, "DAVE") << rows[0].name << " " << rows[0].count;
+}
+
 TEST(TopListsE2eTest, OnePlaceOrNinetyNineOnABoardOfFewerUsers) {
   TempDir dir;
   MakeBoard(dir, "r1567",

@@ -127,6 +127,9 @@ TEST(ListsFileTest, WhatTheFileMayNotHoldIsRefusedWithItsLineAndWhatIsAllowed) {
       {"[list a]\nexclude = " + std::string(200, 'X') + "\n",
        "QUORAX.INI:2: a line of 210 characters (at most 197; give a long exclude = on more than "
        "one line)"},
+      {"[list a]\n" + std::string(150, ' ') + "title = " + std::string(50, 'T') + "\r\n",
+       "QUORAX.INI:2: a line of 208 characters (at most 197; give a long exclude = on more than "
+       "one line)"},
       {many, "QUORAX.INI:41: a list more than 20 (at most 20 lists)"},
   };
   for (const Case& c : cases) {
