@@ -69,14 +69,13 @@ ProgramInfo QxupdInfo() {
   ProgramInfo info;
   info.program = "qxupd";
   info.version = "qxupd " + std::string(kVersion) + "\n";
-  info.usage =
+  info.head =
       "usage: qxupd\n"
       "Converts the QUORAX.CFG of QUORAX release 1.0 (136 bytes) in the current folder to the\n"
       "current layout (141 bytes, with the default bulletin colours), after copying it to\n"
       "QUORAX.100. It takes no parameters.\n"
-      "\n"
-      "  --help     print this text and exit\n"
-      "  --version  print the version and exit\n"
+      "\n";
+  info.tail =
       "\n"
       "Exit status: 0 done (also when there is no QUORAX.CFG); 2 a wrong command line; N runtime\n"
       "error N. The manual page: man qxupd\n";
@@ -84,12 +83,15 @@ ProgramInfo QxupdInfo() {
 }
 
 int QxupdMain(int argc, char** argv) {
+  KeepStandardDescriptorsOpen();
   // The converter rewrites QUORAX.CFG: it acts on no word it does not know.
   const ProgramInfo info = QxupdInfo();
   const CommandLine line = SplitCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (std::optional<InfoAnswer> answer = AnswerInfoOptions(line, info)) return GiveAnswer(*answer);
+  if (std::optional<InfoAnswer> answer = ParseOptions(line, info))
+    return GiveAnswer(*answer, info.program);
   if (!line.parameters.empty()) {
-    return GiveAnswer(UsageError(info, "takes no parameters, not \"" + line.parameters[0] + "\""));
+    return GiveAnswer(UsageError(info, "takes no parameters, not \"" + line.parameters[0] + "\""),
+                      info.program);
   }
   return RunConsoleProgram("qxupd", [](Console& console) {
     RealFileSystem fs;

@@ -34,7 +34,7 @@ std::string Bytes(int64_t size) { return std::to_string(size) + " bytes"; }
 // The release of the board: the one --layout names, or the one the size of RENEGADE.DAT tells.
 Release ReleaseOfBoard(Context& ctx, const std::string& name, int64_t size) {
   const std::string who = ctx.files.DisplayName(name);
-  if (const std::optional<Release> forced = ctx.state.options.layout) {
+  if (const std::optional<Release> forced = ctx.state.named_release) {
     const BoardLayout& board = BoardLayoutOf(*forced);
     if (size < static_cast<int64_t>(board.general_size)) {
       Refuse(who + " is " + Bytes(size) + ", shorter than the " +
@@ -122,8 +122,8 @@ void CheckFirstUser(Context& ctx, const BoardLayout& board, const std::string& d
 // RENEGADE.DAT does: the data path and the record size were taken from the release named. "" when
 // --layout was not given or agrees.
 std::string ForcedLayoutNote(const Context& ctx) {
-  if (!ctx.state.options.layout) return "";
-  const BoardLayout& named = BoardLayoutOf(*ctx.state.options.layout);
+  if (!ctx.state.named_release) return "";
+  const BoardLayout& named = BoardLayoutOf(*ctx.state.named_release);
   const int64_t size = ctx.state.general_size;
   const BoardLayout* found = nullptr;
   if (size >= kEarlyGeneralSize) {
@@ -262,13 +262,13 @@ std::unique_ptr<PendingFile> UserFileBackup::Finish() {
   reader_->Close();
   reader_.reset();
   ctx_.state.user_file_copy = ctx_.files.CheckCopy(source_, *copy_, backup_name_);
-  if (ctx_.state.options.dry_run) return std::move(copy_);
+  if (ctx_.state.dry_run) return std::move(copy_);
   copy_->Commit(Durability::kDeferred);
   return nullptr;
 }
 
 void UserFileBackup::SaveAfterStop() noexcept {
-  if (finished_ || read_failed_ || ctx_.state.options.dry_run || !reader_ || !copy_) return;
+  if (finished_ || read_failed_ || ctx_.state.dry_run || !reader_ || !copy_) return;
   finished_ = true;
   try {
     // Every record read from here on goes to the copy, as the pass's records did.

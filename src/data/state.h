@@ -21,25 +21,16 @@ namespace quorax {
 class Clock;
 class Console;
 
-// What --report asks for: nothing, the table of the users whose record changes beyond their
-// points, the same with those changed only in their points, or one JSON document.
-enum class ReportKind { kNone, kChanges, kAll, kJson };
-
-// What the options of the command line ask of a ranking run (given after /M or /A).
-struct RunOptions {
-  // --layout: the release whose files the board holds, when the files leave it open.
-  std::optional<Release> layout;
-  bool ascii_bulletin = false;  // --ascii-bulletin: a plain-text .ASC beside the bulletin
-  // --dry-run: the whole run, holding the locks, with nothing put in place and nothing written
-  // but temporary files, which are removed.
-  bool dry_run = false;
-  ReportKind report = ReportKind::kNone;  // --report[=all|json]; a dry run reports by default
-};
-
 // Created zeroed at start; loaded once.
 struct State {
   RunMode run_mode = RunMode::kSetup;
-  RunOptions options;
+  // What the command line asks of a ranking run, as its steps need it. The release the sysop
+  // named, for a board whose files leave it open:
+  std::optional<Release> named_release;
+  bool ascii_bulletin = false;  // a plain-text .ASC beside the bulletin
+  // A dry run: the whole run, holding the locks, with nothing put in place and nothing written
+  // but temporary files, which are removed.
+  bool dry_run = false;
   ConfigRecord config;
   AwardRecord award;
   RankTable rank_table;

@@ -56,7 +56,7 @@ void PublishLists(Context& ctx, const ListsSettings& lists, const std::vector<Sh
       publish(file);
     }
   }
-  if (!ctx.state.options.dry_run) ShowPublishedCounts(ctx, created, unchanged);
+  if (!ctx.state.dry_run) ShowPublishedCounts(ctx, created, unchanged);
 }
 
 }  // namespace quorax

@@ -48,7 +48,7 @@ bool HoldsTheSameContent(const std::string& old, const Publication& file) {
 }
 
 Published PublishFile(Context& ctx, const Publication& file) {
-  if (ctx.state.options.dry_run) return Published::kNotWritten;
+  if (ctx.state.dry_run) return Published::kNotWritten;
   const std::optional<std::string> old = ContentThere(ctx.files, file.name);
   if (old && HoldsTheSameContent(*old, file)) {
     ShowLine(ctx.console.screen(), kFileRow, file.name + " Unchanged");

@@ -107,6 +107,17 @@ sigset_t StopSignalSet() {
 
 }  // namespace
 
+std::string CommitNote() {
+  const CommitStage stage = commit_stage.load();
+  if (stage == CommitStage::kCommitted) {
+    return "; the run's files were committed: its new data files are in place";
+  }
+  if (stage == CommitStage::kLeftToNextStart) {
+    return "; the run's files were committed: the next start puts the last of them in place";
+  }
+  return "";
+}
+
 int RegisterTempFile(const std::string& path) {
   if (path.size() >= kPathMax) return -1;
   for (int i = 0; i < kSlots; ++i) {

@@ -25,6 +25,10 @@ enum class CommitStage {
   kLeftToNextStart,  // the commit stopped half-way; its intent file lets the next start end it
 };
 void SetCommitStage(CommitStage stage);
+// What an error raised at this point says of the commit, so that the sysop (or an event script)
+// does not run the same contest day again: "; the run's files were committed" once the run's new
+// data files are in place (or its intent file holds them for the next start), "" before.
+std::string CommitNote();
 // The program's name at the start of the line written to standard error when a stop signal
 // ends it, such as "quorax: stopped by SIGTERM; nothing was committed: ...".
 void SetStopReportName(const std::string& program);

@@ -67,7 +67,7 @@ std::unique_ptr<PendingFile> BackUpTrackingFile(Context& ctx, TrackRecord& track
   while (in->Next(bytes.data())) copied_any = true;
   in->Close();
   if (copied_any) track = TrackRecord::Decode(bytes);
-  if (ctx.state.options.dry_run) {
+  if (ctx.state.dry_run) {
     out->CloseUnsynced();  // the pass reads it by its name; it is never put in place
     return out;
   }
@@ -373,7 +373,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSett
 
   std::vector<PendingFile*> run_files = {&users_out, files.tracks_out.get()};
   if (countdown.award_file) run_files.push_back(countdown.award_file.get());
-  if (state.options.dry_run) {
+  if (state.dry_run) {
     // Nothing is put in place, and the copies go too; the run ends as a real one would, or
     // starts over when the board wrote USERS.DAT meanwhile.
     for (PendingFile* copy : {files.track_copy.get(), files.user_copy.get()}) {
@@ -434,7 +434,7 @@ std::vector<Publication> BulletinWebPublications(const Context& ctx, const Lists
 }  // namespace
 
 void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
-  const bool ascii_bulletin = ctx.state.options.ascii_bulletin;
+  const bool ascii_bulletin = ctx.state.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
   std::vector<ShownList> shown;
@@ -453,7 +453,7 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
         lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
   }
   // A dry run tells no node and writes no bulletin: nothing of the board changed.
-  if (ctx.state.options.dry_run) return;
+  if (ctx.state.dry_run) return;
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
   // a node file that fails does not keep the bulletin from being written.
   std::optional<RunError> node_failure;

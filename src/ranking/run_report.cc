@@ -19,8 +19,8 @@ void RunReport::Begin(const Context& ctx) {
   counts_ = ReportCounts();
   prizes_.clear();
   complete_ = false;
-  Write(format_->Start(ReportStart{program_, mode_, state.options.dry_run,
-                                   kind_ == ReportKind::kAll, &ctx.edition}));
+  Write(format_->Start(
+      ReportStart{program_, mode_, state.dry_run, kind_ == ReportKind::kAll, &ctx.edition}));
 }
 
 void RunReport::After(const Context& ctx, int64_t number, const UserRecord& user,

@@ -19,6 +19,10 @@
 
 namespace quorax {
 
+// The form of the report: the table of the users whose record changes beyond their points, the
+// same with those changed only in their points, or one JSON document; kNone: no report.
+enum class ReportKind { kNone, kChanges, kAll, kJson };
+
 // Fed by the pass user by user and written as it goes into a file without a name in the working
 // folder, so that a board of any size costs no memory; printed once the program's screen is done.
 class RunReport {

@@ -27,7 +27,7 @@ void LoadRankTable(Context& ctx, ConfigRecord& config) {
     screen.WriteLine("Reading Rankings Configuration File");
     config.rank_count = static_cast<uint8_t>(ReadRankFile(ctx.files, name, table));
   } else {
-    const bool dry_run = ctx.state.options.dry_run;  // it ranks with the rank it would save
+    const bool dry_run = ctx.state.dry_run;  // it ranks with the rank it would save
     screen.WriteLine(dry_run ? "Default Rankings Configuration not saved"
                              : "Creating Rankings Configuration File");
     CreateDefaultRankFile(ctx.files, name, !dry_run, table);

@@ -48,7 +48,7 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
     screen.GotoXY(23, 6);
     screen.SetColor(14);
     // No longer than the message it stands for: the next one on the row overwrites it.
-    screen.WriteLine(ctx.state.options.dry_run ? messages.not_saved : messages.creating);
+    screen.WriteLine(ctx.state.dry_run ? messages.not_saved : messages.creating);
     create();
   }
 }
@@ -88,13 +88,13 @@ void CreateDefaultConfig(Context& ctx) {
   // Before QUORAX.CFG is saved: a ranking run that stops for its rank file writes nothing.
   RequireRankFile(ctx, ctx.state.config);
   // A dry run ranks with the defaults a real run would save.
-  if (!ctx.state.options.dry_run) SaveConfigFile(ctx.files, ctx.state.config);
+  if (!ctx.state.dry_run) SaveConfigFile(ctx.files, ctx.state.config);
   LoadRankTable(ctx, ctx.state.config);
 }
 
 void CreateDefaultAwards(Context& ctx) {
   ctx.state.award = AwardRecord::Defaults();
-  if (!ctx.state.options.dry_run) SaveAwardFile(ctx.files, ctx.state.award);
+  if (!ctx.state.dry_run) SaveAwardFile(ctx.files, ctx.state.award);
 }
 
 void LoadConfigFiles(Context& ctx) {

@@ -30,6 +30,7 @@
 #include "setup/setup_menu.h"
 #include "shell/config_files.h"
 #include "shell/folder_locks.h"
+#include "shell/run_options.h"
 
 namespace quorax {
 namespace {
@@ -114,8 +115,8 @@ bool LockFolder(Context& ctx, FolderLocks& locks, const std::string& folder, con
 }
 
 // Copies the report to standard output. When that fails (a closed pipe, a failed read of the
-// report's file), says so on standard error and returns the runtime error (101 for standard
-// output), unless the run had failed already.
+// report's file), says so on standard error, with what was committed, and returns the runtime
+// error (101 for standard output), unless the run had failed already.
 int PrintReport(RunReport& report, const std::string& program, int status) {
   std::string failure;
   int code = kErrorDiskWrite;
@@ -127,8 +128,10 @@ int PrintReport(RunReport& report, const std::string& program, int status) {
     code = error.code();
     failure = error.detail();
   }
+  const std::string committed = CommitNote();
   WriteFully(STDERR_FILENO, program + ": Runtime error " + std::to_string(code) + ": " + failure +
-                                "; the run itself had ended\n");
+                                (committed.empty() ? "; the run itself had ended" : committed) +
+                                "\n");
   return status != 0 ? status : code;
 }
 
@@ -157,7 +160,7 @@ bool ResolveInterruptedCommit(Context& ctx, FolderLocks& locks) {
 bool TakeDataFolder(Context& ctx, FolderLocks& locks) {
   const std::string folder = FolderOf(ctx.files.HostPath(ctx.state.data_path + "USERS.DAT"));
   if (!LockFolder(ctx, locks, folder, kBoardBusyMessage)) return false;
-  if (!ctx.state.options.dry_run) RemoveLeftoverTemporaries(ctx.files, folder);
+  if (!ctx.state.dry_run) RemoveLeftoverTemporaries(ctx.files, folder);
   return true;
 }
 
@@ -197,12 +200,10 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   if (args.empty()) {
     mode = RunMode::kSetup;
     screen.WriteLine("Setup and Editing Mode Selected.");
-  } else if (args[0] == "/M" || args[0] == "/m") {
-    mode = RunMode::kMaintenance;
-    screen.WriteLine("User Maintenance Mode Activated!!");
-  } else if (args[0] == "/A" || args[0] == "/a") {
-    mode = RunMode::kAward;
-    screen.WriteLine("User Award/Competition Mode Activated!!");
+  } else if (std::optional<RunMode> ranking = RankingModeOf(args[0])) {
+    mode = *ranking;
+    screen.WriteLine(mode == RunMode::kMaintenance ? "User Maintenance Mode Activated!!"
+                                                   : "User Award/Competition Mode Activated!!");
   } else {
     mode = RunMode::kStop;
     screen.WriteLine("Invalid Command Line Parameter Specified");
@@ -223,7 +224,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
     CheckBulletinFolder(ctx);
     if (lists) {
       CheckListsForBoard(ctx, *lists,
-                         ctx.state.options.ascii_bulletin
+                         ctx.state.ascii_bulletin
                              ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
                              : std::string());
       // A dry run draws no picture.
@@ -253,8 +254,8 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   ShowBanner(ctx);
   ParseCommandLine(ctx, args);
   // An invalid parameter stops here, touching nothing.
-  if (ctx.state.run_mode == RunMode::kStop) return 0;
-  const bool dry_run = ctx.state.options.dry_run && ctx.state.run_mode != RunMode::kSetup;
+  if (ctx.state.run_mode == RunMode::kStop) return kExitInvalidParameter;
+  const bool dry_run = ctx.state.dry_run && ctx.state.run_mode != RunMode::kSetup;
   if (dry_run) ShowDryRunNotice(ctx.console.screen());
   // What a stop signal says of a ranking run from here on, until its commit.
   if (ctx.state.run_mode != RunMode::kSetup) SetCommitStage(CommitStage::kNotCommitted);
@@ -274,6 +275,8 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
     std::optional<ListsSettings> lists;
     if (ctx.state.run_mode != RunMode::kSetup) lists = ReadListsFile(ctx.files);
     LoadConfigFiles(ctx);
+    // A settings file that the mode needs is missing ("CONFIGURATION FILE NOT FOUND.").
+    if (ctx.state.run_mode == RunMode::kStop) return kExitSettingsMissing;
     return RunSelectedMode(ctx, locks, report, lists ? &*lists : nullptr);
   } catch (const ListSettingsError& error) {
     ShowWrapped(ctx.console.screen(), kListsErrorRow, kBusyColor, error.what());
@@ -282,101 +285,20 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
   }
 }
 
-ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program) {
-  const bool credits = edition.currency == Currency::kCredits;
-  const std::string currency = credits ? "Renegade credits" : "file points";
-  std::string name(program);
-  ProgramInfo info;
-  info.program = program;
-  info.version = name + " " + std::string(kVersion) + " (" + (credits ? "credits" : "file-points") +
-                 " edition, titles \"Version " + std::string(edition.version) +
-                 "\": the contest pays " + currency + ")\n";
-  info.usage =
-      "usage: " + name + " [/M | /A] [OPTION...]\n" +
-      "Ranks the users of a Renegade board and writes the bulletin of the top users; the\n"
-      "contest pays " +
-      currency +
-      ". Start it in its working folder, which holds QUORAX.CFG,\n"
-      "QUORAX.AWD, the rank file and the tracking files QUORAX.USR and QUORAX.BK.\n"
-      "\n"
-      "  (no parameter)  the setup editor (in a terminal)\n"
-      "  /M              user maintenance: rank every user and write the bulletin\n"
-      "  /A              award run: the same, and one day of the contest\n"
-      "\n"
-      "Options (after /M or /A):\n"
-      "  --layout=r1567|y2k|r562\n"
-      "                  the Renegade release whose files the board holds, for boards\n"
-      "                  whose files leave it open: r1567 releases before 1996, y2k the\n"
-      "                  Y2K alphas, r562 1.18a to 1.35 (found out from the files when\n"
-      "                  not given)\n"
-      "  --ascii-bulletin\n"
-      "                  also write the bulletin as plain text, beside it with the\n"
-      "                  extension .ASC, for callers without ANSI; it is rewritten\n"
-      "                  only when its list changes\n"
-      "  --dry-run       do the whole run and change nothing: every file of the board\n"
-      "                  stays as it was; prints the report of what a real run changes\n"
-      "  --report[=all|json]\n"
-      "                  after the run, print on standard output every user whose\n"
-      "                  rank, levels, flags or balance change (all: also those\n"
-      "                  changed only in their points), the prizes, the bulletin's\n"
-      "                  list and the contest's days; json: the same as one JSON\n"
-      "                  document, and the final screen is not printed\n"
-      "  --help          print this text and exit\n"
-      "  --version       print the version and exit\n"
-      "\n"
-      "Files: QUORAX.INI in the working folder, when there, names the top lists a\n"
-      "ranking run writes beside the bulletin (man " +
-      name +
-      ", TOP LISTS).\n"
-      "\n"
-      "Environment:\n"
-      "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
-      "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
-      "\n"
-      "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
-      "2 a wrong command line or QUORAX.INI; 75 try again later (another run holds the\n"
-      "folder or the board, USERS.DAT kept changing, or a dry run found the last run's\n"
-      "commit, which a real start completes); 129, 130, 143 stopped by SIGHUP, SIGINT,\n"
-      "SIGTERM; N runtime error N. The manual page: man " +
-      name + "\n";
-  info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
-                  OptionSpec{"--ascii-bulletin", {}, true}, OptionSpec{"--dry-run", {}, true},
-                  OptionSpec{"--report", {"all", "json"}, true}};
-  return info;
-}
-
-RunOptions RunOptionsFrom(const CommandLine& line) {
-  RunOptions options;
-  if (const CommandLineOption* layout = line.Find("--layout"); layout && layout->value) {
-    options.layout = ReleaseOfOption(*layout->value);
-  }
-  options.ascii_bulletin = line.Has("--ascii-bulletin");
-  options.dry_run = line.Has("--dry-run");
-  if (const CommandLineOption* report = line.Find("--report")) {
-    options.report = !report->value            ? ReportKind::kChanges
-                     : *report->value == "all" ? ReportKind::kAll
-                                               : ReportKind::kJson;
-  } else if (options.dry_run) {
-    options.report = ReportKind::kChanges;
-  }
-  return options;
-}
-
 int QuoraxMain(int argc, char** argv, const Edition& edition) {
   std::string program = argc > 0 ? argv[0] : "quorax";
   program = program.substr(program.find_last_of('/') + 1);
-  // Options that only ask are answered before anything is touched, the terminal included.
-  const CommandLine line = SplitCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (std::optional<InfoAnswer> answer = AnswerInfoOptions(line, QuoraxInfo(edition, program))) {
-    return GiveAnswer(*answer);
+  // Before anything is opened: no file may take the number of a closed standard output.
+  KeepStandardDescriptorsOpen();
+  // The command line is checked, and options that only ask are answered, before anything is
+  // touched, the terminal included.
+  RunRequest request;
+  if (std::optional<InfoAnswer> answer = ReadCommandLine(
+          std::vector<std::string>(argv + 1, argv + argc), edition, program, &request)) {
+    return GiveAnswer(*answer, program);
   }
-  const std::vector<std::string>& args = line.parameters;
-  // The options are those of a ranking run: without a parameter (setup) they mean nothing.
-  if (args.empty() && !line.options.empty()) {
-    return GiveAnswer(UsageError(QuoraxInfo(edition, program),
-                                 line.options[0].name + " needs /M or /A before it"));
-  }
-  const RunOptions options = RunOptionsFrom(line);
+  const std::vector<std::string>& args = request.parameters;
+  const RunOptions& options = request.options;
   RealFileSystem fs;
   SystemEnvironment env;
   Files files(fs, env);
@@ -386,12 +308,15 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
   auto body = [&](Console& console) {
     SystemClock clock;
     State state;
-    state.options = options;
+    state.named_release = options.layout;
+    state.ascii_bulletin = options.ascii_bulletin;
+    state.dry_run = options.dry_run;
     Context ctx{state, console, files, clock, edition};
     soft_status = RunProgram(ctx, args, report ? &*report : nullptr);
   };
-  // A reader of the report that goes away is told as a failed write, not by a signal.
-  if (report) signal(SIGPIPE, SIG_IGN);
+  // A reader of the report or of the final screen that goes away is told as a failed write, not
+  // by a signal.
+  signal(SIGPIPE, SIG_IGN);
   int status = 0;
   if (options.report == ReportKind::kJson) {
     // Standard output is the document's alone: the run shows no screen, and tells of a stop on
@@ -411,7 +336,8 @@ int QuoraxMain(int argc, char** argv, const Edition& edition) {
   // Printed once the screen is done with standard output, and only when whole: the report of a
   // run that stopped before its commit would tell of changes that were not made.
   if (report->complete()) return PrintReport(*report, program, status);
-  if (status == 0) {
+  // A start stopped by a busy folder said so on standard error already.
+  if (status == 0 || status == kExitInvalidParameter || status == kExitSettingsMissing) {
     WriteFully(STDERR_FILENO,
                program + ": no report: the run stopped before it ranked the board\n");
   }

@@ -9,7 +9,6 @@
 #include "data/edition.h"
 #include "data/state.h"
 #include "lists/list_settings.h"
-#include "platform/terminal/command_line.h"
 #include "shell/folder_locks.h"
 
 namespace quorax {
@@ -24,15 +23,24 @@ inline constexpr int kExitUserFileChanging = 75;
 // completes: the same, as a dry run after that start can go on.
 inline constexpr int kExitCommitPending = 75;
 
+// Exit status of a start whose first parameter is no mode ("Invalid Command Line Parameter
+// Specified"; the "usage error" of sysexits.h). Nothing is touched.
+inline constexpr int kExitInvalidParameter = 64;
+// Exit status of a ranking run that stops because a settings file its mode needs is missing
+// ("CONFIGURATION FILE NOT FOUND."; the "configuration error" of sysexits.h). Nothing of the board
+// is touched.
+inline constexpr int kExitSettingsMissing = 78;
+
 class RunReport;
 
 // One start, one job: banner, run mode from `args` (the parameters after the program name), the
 // lock of the working folder, the completion of an interrupted commit and the removal of what
 // killed runs left, settings files, then the mode's work, which a ranking run reports to
-// `report` when given. Returns the exit status: 0, kExitFolderBusy when another start holds the
-// working folder or the board's data folder, kExitUserFileChanging, or kExitCommitPending when a
-// dry run finds an interrupted commit (which it leaves, as it changes nothing); kExitUsage when
-// the lists of QUORAX.INI cannot be run, with nothing written.
+// `report` when given. Returns the exit status: 0, kExitInvalidParameter, kExitSettingsMissing,
+// kExitFolderBusy when another start holds the working folder or the board's data folder,
+// kExitUserFileChanging, or kExitCommitPending when a dry run finds an interrupted commit (which
+// it leaves, as it changes nothing); kExitUsage when the lists of QUORAX.INI cannot be run,
+// with nothing written.
 int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* report = nullptr);
 // Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
 // (column 15, row 3, colour 11).
@@ -44,12 +52,6 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
 // Returns the exit status, as RunProgram.
 int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr,
                     const ListsSettings* lists = nullptr);
-
-// What `program` (the edition's program) says of itself: its usage, its version, its options.
-ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program);
-
-// The options of a ranking run that `line` gives (checked by AnswerInfoOptions).
-RunOptions RunOptionsFrom(const CommandLine& line);
 
 // The whole program of one edition on the system's console, files and clock; returns the exit
 // status.

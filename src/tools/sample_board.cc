@@ -513,11 +513,11 @@ int ParseUserCount(const std::string& text) {
   return value;
 }
 
-ProgramInfo QxsampleInfo() {
+ProgramInfo QxsampleInfo(SampleBoardOptions* into) {
   ProgramInfo info;
   info.program = "qxsample";
   info.version = "qxsample " + std::string(kVersion) + "\n";
-  info.usage =
+  info.head =
       "usage: qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]\n"
       "Writes a sample Renegade board into DIR (created when missing): RENEGADE.DAT,\n"
       "DATA/USERS.DAT with USERS made-up users (default 50), QUORAX.CFG, QUORAX.AWD,\n"
@@ -526,44 +526,47 @@ ProgramInfo QxsampleInfo() {
       "A DIR that already holds RENEGADE.DAT, a USERS.DAT or a QUORAX file is left\n"
       "alone (exit status 1) unless --force is given.\n"
       "Then: cd DIR && quorax /M\n"
-      "\n"
-      "  --layout=r1567  the files of Renegade releases before 1996 (the default)\n"
-      "  --layout=y2k    the files of the Y2K alphas (512-byte users, MultPath MULT)\n"
-      "  --layout=r562   the files of Renegade 1.18a to 1.35 (562-byte users)\n"
-      "  --multinode     also MULTNODE.DAT (y2k, r562): the sysop on node 1, a ranked\n"
-      "                  caller on node 2\n"
-      "  --force         replace the files of a board already in DIR\n"
-      "  --help          print this text and exit\n"
-      "  --version       print the version and exit\n";
-  info.options = {OptionSpec{"--layout", {"r1567", "y2k", "r562"}, false},
-                  OptionSpec{"--multinode", {}, true}, OptionSpec{"--force", {}, true}};
+      "\n";
+  std::vector<std::pair<std::string_view, Release>> layouts;
+  for (Release release : {Release::kR1567, Release::kY2k, Release::kR562}) {
+    layouts.emplace_back(BoardLayoutOf(release).option, release);
+  }
+  Option layout = ChoiceOption("--layout", &into->release, layouts, std::optional<Release>(), "");
+  layout.value_help = {"the files of Renegade releases before 1996 (the default)",
+                       "the files of the Y2K alphas (512-byte users, MultPath MULT)",
+                       "the files of Renegade 1.18a to 1.35 (562-byte users)"};
+  info.options = {
+      layout,
+      FlagOption("--multinode", &into->multinode,
+                 "also MULTNODE.DAT (y2k, r562): the sysop on node 1, a ranked caller on node 2"),
+      FlagOption("--force", &into->force, "replace the files of a board already in DIR"),
+  };
   return info;
 }
 
 int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ProgramInfo info = QxsampleInfo();
+  SampleBoardOptions options;
+  const ProgramInfo info = QxsampleInfo(&options);
   auto give = [&](const InfoAnswer& answer) {
     (answer.to_stderr ? err : out) << answer.text;
     return answer.status;
   };
   const CommandLine line = SplitCommandLine(args);
-  if (args.size() == 1 && args[0] == "-h") return give(InfoAnswer{0, info.usage, false});
-  if (std::optional<InfoAnswer> answer = AnswerInfoOptions(line, info)) return give(*answer);
+  if (args.size() == 1 && args[0] == "-h") return give(InfoAnswer{0, UsageText(info), false});
+  if (std::optional<InfoAnswer> answer = ParseOptions(line, info)) return give(*answer);
   const std::vector<std::string>& params = line.parameters;
   if (params.empty() || params.size() > 2 || params[0].empty()) {
     return give(UsageError(info, params.empty() ? "names no folder" : "takes DIR and USERS only"));
   }
   SampleBoardSpec request;
+  request.release = options.release;
+  request.multinode = options.multinode;
   try {
     if (params.size() == 2) request.users = ParseUserCount(params[1]);
   } catch (const SampleBoardError& error) {
     err << "qxsample: " << error.what() << "\n";
     return 2;
   }
-  if (const CommandLineOption* layout = line.Find("--layout")) {
-    request.release = *ReleaseOfOption(*layout->value);
-  }
-  request.multinode = line.Has("--multinode");
   const BoardLayout& board = BoardLayoutOf(request.release);
   if (request.multinode && board.node_folder == NodeFileFolder::kNone) {
     return give(UsageError(info,
@@ -572,7 +575,7 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
   }
 
   // A real board is never overwritten by a slip of the folder name.
-  if (!line.Has("--force")) {
+  if (!options.force) {
     if (std::vector<std::string> found = FindBoardFiles(params[0]); !found.empty()) {
       std::string list;
       for (const std::string& name : found) list += (list.empty() ? "" : ", ") + name;

@@ -88,8 +88,16 @@ std::vector<std::string> FindBoardFiles(const std::string& dir);
 // SampleBoardError.
 int ParseUserCount(const std::string& text);
 
-// What qxsample says of itself: its usage and its version.
-ProgramInfo QxsampleInfo();
+// What the options of qxsample's command line ask for.
+struct SampleBoardOptions {
+  Release release = Release::kR1567;  // --layout
+  bool multinode = false;             // --multinode
+  bool force = false;                 // --force: replace a board already in DIR
+};
+
+// What qxsample says of itself: its usage, its version, and the table of its options, which
+// sets `*into`.
+ProgramInfo QxsampleInfo(SampleBoardOptions* into);
 
 // The program: `qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]`;
 // without --force it refuses a DIR that holds a board (exit status 1). Returns the exit status.

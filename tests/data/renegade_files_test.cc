@@ -133,7 +133,7 @@ TEST_F(RenegadeFilesTest, TheBackupCopiesWhatThePassReadsAndIsPutInPlaceOnlyAtIt
   for (bool dry_run : {false, true}) {
     SCOPED_TRACE(dry_run ? "dry run" : "real run");
     WriteBytes(dir_.File("data/USERS.RNK"), "an older copy");
-    state_.options.dry_run = dry_run;
+    state_.dry_run = dry_run;
     Context c = ctx();
     UserFileBackup backup(c);
     EXPECT_EQ(ReadThrough(backup), users);

@@ -80,7 +80,7 @@ TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
     mode_t mode;
     const char* run_mode;
     int status;
-    bool soft_stop;  // "CONFIGURATION FILE NOT FOUND." and status 0
+    bool soft_stop;  // "CONFIGURATION FILE NOT FOUND." and status 78
   };
   const Case cases[] = {
       // A settings file that cannot be opened for reading and writing counts as missing: the
@@ -116,7 +116,7 @@ TEST(BadFilesE2eTest, FilesAndFoldersThatMayNotBeReadOrWritten) {
     if (c.status != 0) {
       ExpectRunErrorReported(result, c.status);
     } else {
-      EXPECT_EQ(result.status, 0) << result.out << result.err;
+      EXPECT_EQ(result.status, c.soft_stop ? 78 : 0) << result.out << result.err;
     }
     EXPECT_EQ(ScreenRow(result.out, 10).find("CONFIGURATION FILE NOT FOUND.") != std::string::npos,
               c.soft_stop)

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_lock.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -77,6 +79,39 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
       EXPECT_NE(result.err.find(c.err), std::string::npos) << what << "\n" << result.err;
       EXPECT_NE(result.err.find("usage: "), std::string::npos) << what;
     }
+    EXPECT_EQ(testing::FilesWithTimes(dir.path()), before) << what;
+  }
+}
+
+// A slip after the mode never makes a real run: every word after /M or /A must be an option.
+// The start stops before it takes the lock of the folder (another start holds it here, which
+// would give 75) and touches no file.
+TEST(CommandLineE2eTest, AWordAfterTheModeThatIsNoOptionStopsBeforeAnythingIsTouched) {
+  TempDir dir;
+  ASSERT_EQ(RunBuiltProgram("qxsample", {dir.path(), "5"}, dir.path()).status, 0);
+  const auto before = testing::FilesWithTimes(dir.path());
+  std::unique_ptr<FileLock> other_start;
+  ASSERT_EQ(TryLockPath(dir.path(), &other_start), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string told;
+  };
+  const Case cases[] = {
+      {{"/M", "-dry-run"}, "quorax: unknown option -dry-run: options begin with --\n"},
+      {{"/M", "-n"}, "quorax: unknown option -n: options begin with --\n"},
+      {{"/M", "dry-run"},
+       "quorax: unknown parameter \"dry-run\" after /M: the mode is the only parameter\n"},
+      {{"/M", "/D"}, "quorax: unknown parameter \"/D\" after /M: the mode is the only parameter\n"},
+      {{"/a", "--dry-run", "/M"}, "unknown parameter \"/M\" after /a"},
+      {{"/A", "--report=json", ""}, "unknown parameter \"\" after /A"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args[0] + " " + c.args[1];
+    ProgramResult result = RunBuiltProgram("quorax", c.args, dir.path());
+    EXPECT_EQ(result.status, 2) << what << "\n" << result.out << result.err;
+    EXPECT_EQ(result.out, "") << what;
+    EXPECT_NE(result.err.find(c.told), std::string::npos) << what << "\n" << result.err;
+    EXPECT_NE(result.err.find("usage: quorax [/M | /A] [OPTION...]"), std::string::npos) << what;
     EXPECT_EQ(testing::FilesWithTimes(dir.path()), before) << what;
   }
 }

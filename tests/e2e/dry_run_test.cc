@@ -213,7 +213,7 @@ TEST(DryRunE2eTest, ADryRunChangesNothingBeforeItsPassEither) {
   std::filesystem::remove(dir.File("QUORAX.JNL"));
   std::filesystem::remove(dir.File("QUORAX.CFG"));
   ProgramResult soft = RunIn(dir, "quorax", {"/M", "--dry-run", "--report=json"});
-  EXPECT_EQ(soft.status, 0) << soft.err;
+  EXPECT_EQ(soft.status, 78) << soft.err;
   EXPECT_EQ(soft.out, "");
   EXPECT_NE(soft.err.find("CONFIGURATION FILE NOT FOUND."), std::string::npos) << soft.err;
   EXPECT_NE(soft.err.find("quorax: no report: the run stopped before it ranked the board\n"),

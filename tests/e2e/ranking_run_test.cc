@@ -284,7 +284,7 @@ TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
 }
 
 // A reader of the final screen that went away (`quorax /M | head -1` in a cron line) does not
-// end the run by SIGPIPE after its work was done: the run ends with status 0.
+// end the run by SIGPIPE after its work was done: the lost screen is a failed write, 101.
 TEST(RankingRunE2eTest, AClosedStandardOutputDoesNotEndTheRunBySignal) {
   TempDir dir;
   MakeBoard(dir, 20);
@@ -304,7 +304,7 @@ TEST(RankingRunE2eTest, AClosedStandardOutputDoesNotEndTheRunBySignal) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 101);
   EXPECT_TRUE(testing::PathExists(dir.File("MISC/QUORAXS.ANS")));
 }
 

@@ -45,8 +45,8 @@ TEST(StartupE2eTest, BothEditionsStartInAnEmptyFolderAndCreateTheSettingsFiles) 
 
 TEST(StartupE2eTest, MaintenanceModeInAnEmptyFolderRefusesAndCreatesOnlyTheAwardFile) {
   TempDir dir;
-  auto result = RunBuiltProgram("quorax", {"/m", "ignored"}, dir.path());
-  EXPECT_EQ(result.status, 0);
+  auto result = RunBuiltProgram("quorax", {"/m"}, dir.path());
+  EXPECT_EQ(result.status, 78);
   EXPECT_EQ(ScreenRow(result.out, 5).substr(21), "User Maintenance Mode Activated!!");
   EXPECT_EQ(ScreenRow(result.out, 10).substr(24), "CONFIGURATION FILE NOT FOUND.");
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"QUORAX.AWD"}));
@@ -57,15 +57,15 @@ TEST(StartupE2eTest, AwardModeInAnEmptyFolderCreatesTheConfigurationAndRefuses) 
   // The rank file is the sysop's (a ranking run without it stops at once, writing nothing).
   WriteBytes(dir.File("QUORAX.RNK"), std::string(48, '\0'));
   auto result = RunBuiltProgram("quorax", {"/A"}, dir.path());
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 78);
   EXPECT_EQ(ScreenRow(result.out, 10).substr(24), "CONFIGURATION FILE NOT FOUND.");
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"QUORAX.CFG", "QUORAX.RNK"}));
 }
 
-TEST(StartupE2eTest, AnInvalidParameterEndsAtOnceWithStatusZero) {
+TEST(StartupE2eTest, AnInvalidParameterEndsAtOnceWithAStatusOfItsOwn) {
   TempDir dir;
   auto result = RunBuiltProgram("quorax", {"/S"}, dir.path());
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 64);
   EXPECT_EQ(ScreenRow(result.out, 5).substr(21), "Invalid Command Line Parameter Specified");
   EXPECT_EQ(ScreenRow(result.out, 6), "");
   EXPECT_TRUE(ListDir(dir.path()).empty());

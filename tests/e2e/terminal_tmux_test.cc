@@ -144,7 +144,7 @@ TEST_F(TmuxTerminalTest, InvalidParameterIsShownAndTheProgramEndsCleanly) {
   PaneCapture pane = WaitForText(5, 22, "Invalid Command Line Parameter Specified");
   ExpectColoured(pane, 5, 22, "Invalid Command Line Parameter Specified", kLightRed);
   ExpectSane(ModesAfterwards());
-  EXPECT_EQ(ReadBytes(work_.File("status.txt")), "0\n");
+  EXPECT_EQ(ReadBytes(work_.File("status.txt")), "64\n");
   pane = PaneCapture(session_->Capture());
   ExpectColoured(pane, 1, 15, kTitle, kLightBlue);
   ExpectColoured(pane, 5, 22, "Invalid Command Line Parameter Specified", kLightRed);

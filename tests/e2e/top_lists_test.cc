@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -273,6 +275,16 @@ TEST(TopListsE2eTest, OnePlaceOrNinetyNineOnABoardOfFewerUsers) {
   EXPECT_EQ(ansi.codes, std::vector<std::string>());
 }
 
+// Today's date as the bulletin writes it: month/day/year, the year in two digits.
+std::string TodaysDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int year = local.tm_year % 100;
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+         (year < 10 ? "0" : "") + std::to_string(year);
+}
+
 // A template of 30 lines, taller than a screen, with every field: widths, cuts, numbers that do
 // not fit, @@, the sysop's own Renegade code, and a '|' of the art right before a name.
 std::string TallTemplate() {
@@ -301,13 +313,14 @@ TEST(TopListsE2eTest, ATemplateIsFilledFieldByFieldInBothForms) {
   const std::string first = plain.substr(0, first_line_end);
   // The title cut to @TITLE@'s 7 columns, the date left-aligned in 10, one @, the users ranked
   // (6 of the 7 users after the sysop: ERIN counts with 0 points but is ranked) right-aligned.
-  EXPECT_EQ(first.substr(0, 8), "Kilobyt|");
-  // After the art's '|' the date's digits would make a colour code: the field starts after a
-  // blank.
-  EXPECT_EQ(first.substr(8, 2), " " + plain.substr(9, 1));
-  EXPECT_NE(first.substr(9, 9).find('/'), std::string::npos);
-  EXPECT_EQ(first.substr(18), "|@|      6|     0|");
-  EXPECT_EQ(first.size(), 36u);
+  // After the art's '|' a date of a two-digit month would make a colour code ("|12"): the field
+  // then starts after a blank.
+  const std::string date = TodaysDate();
+  std::string date_field =
+      date.size() >= 2 && std::isdigit(static_cast<unsigned char>(date[1])) ? " " + date : date;
+  date_field.resize(10, ' ');
+  EXPECT_EQ(first, "Kilobyt|" + date_field + "|@|      6|     0|");
+  EXPECT_EQ(ShowAsRenegade(plain).codes, std::vector<std::string>{"|09"});
   std::vector<std::string> lines;
   for (size_t at = 0; at < plain.size();) {
     const size_t end = plain.find("\r\n", at);

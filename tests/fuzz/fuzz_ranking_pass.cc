@@ -279,11 +279,11 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   FixedClock clock(Date{2026, 12, 22});
   ScriptedConsole console{std::string(keys)};
   State state;
-  state.options.dry_run = dry_run;
-  state.options.report = !dry_run              ? ReportKind::kNone
-                         : (options & 32) != 0 ? ReportKind::kJson
-                                               : ReportKind::kAll;
-  RunReport report(files, state.options.report, "quorax");
+  state.dry_run = dry_run;
+  const ReportKind kind = !dry_run              ? ReportKind::kNone
+                          : (options & 32) != 0 ? ReportKind::kJson
+                                                : ReportKind::kAll;
+  RunReport report(files, kind, "quorax");
   Context ctx{state, console, files, clock, edition};
   // The start works in the board's folder; the fuzzer's own folder is given back after it, since
   // libFuzzer reads its corpus by relative names.

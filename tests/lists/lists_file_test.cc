@@ -130,6 +130,9 @@ TEST(ListsFileTest, WhatTheFileMayNotHoldIsRefusedWithItsLineAndWhatIsAllowed) {
       {"[list a]\n" + std::string(150, ' ') + "title = " + std::string(50, 'T') + "\r\n",
        "QUORAX.INI:2: a line of 208 characters (at most 197; give a long exclude = on more than "
        "one line)"},
+      {"[list a]\ntitle = " + std::string(180, 'T') + std::string(30, '\r') + "\n",
+       "QUORAX.INI:2: a line of 188 characters (at most 197; give a long exclude = on more than "
+       "one line)"},
       {many, "QUORAX.INI:41: a list more than 20 (at most 20 lists)"},
   };
   for (const Case& c : cases) {

@@ -95,7 +95,8 @@ struct Scenario {
   std::string keys = {};                          // typed in setup mode
   bool converter = false;                         // the start is one of qxupd instead
   bool ranking_run = false;  // USERS.DAT, QUORAX.USR and QUORAX.AWD are committed together
-  RunOptions options = {};   // a dry run and its report: nothing may change at all
+  bool dry_run = false;      // a dry run, with its report: nothing may change at all
+  ReportKind report = ReportKind::kNone;
 };
 
 constexpr size_t kGeneralRecordSize = 9471;
@@ -145,13 +146,6 @@ std::map<std::string, std::string> Board(int8_t days_left) {
   };
 }
 
-RunOptions DryRun(ReportKind report) {
-  RunOptions options;
-  options.dry_run = true;
-  options.report = report;
-  return options;
-}
-
 std::vector<Scenario> Scenarios() {
   const std::vector<std::string> run_files = {"USERS.DAT",  "USERS.RNK",  "QUORAX.USR",
                                               "QUORAX.BK",  "QUORAX.AWD", "QUORAX.CFG",
@@ -179,12 +173,14 @@ std::vector<Scenario> Scenarios() {
                        .board = Board(0),
                        .watched = run_files,
                        .args = {"/A"},
-                       .options = DryRun(ReportKind::kChanges)});
+                       .dry_run = true,
+                       .report = ReportKind::kChanges});
   Scenario dry_creating = {.name = "dry maintenance run without QUORAX.AWD",
                            .board = Board(3),
                            .watched = run_files,
                            .args = {"/M"},
-                           .options = DryRun(ReportKind::kJson)};
+                           .dry_run = true,
+                           .report = ReportKind::kJson};
   dry_creating.board.erase("QUORAX.AWD");
   scenarios.push_back(dry_creating);
   // The setup editor's saves: a new Renegade folder, the rank list and the ranks, the awards.
@@ -249,16 +245,15 @@ class DiskFaultsTest : public testing::ContextTest {
   int Start(const Scenario& scenario, FileSystem& fs, std::string* detail) {
     Files files(fs, env_);
     State state;
-    state.options = scenario.options;
+    state.dry_run = scenario.dry_run;
     ScriptedConsole console(scenario.keys);
     Context ctx{state, console, files, clock_, CreditsEdition()};
-    RunReport report(files, scenario.options.report, "quorax");
+    RunReport report(files, scenario.report, "quorax");
     RunError error = testing::RunErrorOf([&] {
       if (scenario.converter) {
         RunConverter(console, files);
       } else {
-        RunProgram(ctx, scenario.args,
-                   scenario.options.report != ReportKind::kNone ? &report : nullptr);
+        RunProgram(ctx, scenario.args, scenario.report != ReportKind::kNone ? &report : nullptr);
       }
     });
     *detail = error.detail();
@@ -341,7 +336,7 @@ class DiskFaultsTest : public testing::ContextTest {
         // temporary file that a dry run fails to remove stays under its temporary name, for the
         // next real start to remove.
         const std::vector<std::string> left =
-            scenario.options.dry_run && ops[i].op == FileOperation::kRemove
+            scenario.dry_run && ops[i].op == FileOperation::kRemove
                 ? std::vector<std::string>{ops[i].path.substr(ops[i].path.find_last_of('/') + 1)}
                 : std::vector<std::string>();
         if (before_commit || i > last_commit) {

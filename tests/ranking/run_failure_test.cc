@@ -115,7 +115,7 @@ TEST_F(RunFailureTest, AStoppedPassLeavesUsersRnkAsItWasWhereItCannotBeAWholeCop
     WriteBoard();
     testing::WriteBytes(dir_.File("USERS.RNK"), "an older copy");
     std::map<std::string, std::string> before = DataFiles();
-    state_.options.dry_run = c.dry_run;
+    state_.dry_run = c.dry_run;
     int code = 0;
     if (c.fail_user_file_read) {
       UserFileReadsFail faulty(fs_);
@@ -126,7 +126,7 @@ TEST_F(RunFailureTest, AStoppedPassLeavesUsersRnkAsItWasWhereItCannotBeAWholeCop
       code = RunOn(fs_, RunMode::kAward);
       EXPECT_EQ(code, kErrorFloatOverflow) << error_detail_;
     }
-    state_.options.dry_run = false;
+    state_.dry_run = false;
     EXPECT_EQ(DataFiles(), before) << c.what;
     EXPECT_EQ(testing::ReadBytes(dir_.File("USERS.RNK")), "an older copy") << c.what;
     ExpectOnlyBoardFiles(c.what);

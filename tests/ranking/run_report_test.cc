@@ -32,8 +32,7 @@ class RunReportTest : public testing::RankingBoardTest {
                           const Edition& edition = CreditsEdition()) {
     const State loaded = state_;
     state_.run_mode = mode;
-    state_.options.dry_run = dry_run;
-    state_.options.report = kind;
+    state_.dry_run = dry_run;
     RunReport report(files_, kind, "quorax");
     Context ctx{state_, console_, files_, clock_, edition};
     RunRankingPass(ctx, &report);

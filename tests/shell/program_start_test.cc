@@ -103,7 +103,7 @@ TEST_F(ProgramStartTest, AStartWhileAnotherHoldsTheFolderStopsTouchingNothing) {
                         {{"/a"}, kExitFolderBusy},
                         {{}, kExitFolderBusy},
                         // An invalid parameter does nothing that needs the lock.
-                        {{"/X"}, 0}};
+                        {{"/X"}, kExitInvalidParameter}};
   std::unique_ptr<FileLock> other_start;
   ASSERT_EQ(TryLockPath(dir_.path(), &other_start), 0);
   for (const Case& c : cases) {

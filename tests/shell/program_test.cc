@@ -7,6 +7,7 @@
 #include "platform/run_error.h"
 #include "platform/terminal/console.h"
 #include "shell/config_files.h"
+#include "shell/run_options.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -210,9 +211,10 @@ TEST(RunOptionsTest, DryRunAndReportComeFromTheOptionsAfterTheMode) {
       {{"/A", "--report=all", "--dry-run", "--ascii-bulletin"}, true, ReportKind::kAll},
   };
   for (const Case& c : cases) {
-    RunOptions options = RunOptionsFrom(SplitCommandLine(c.args));
-    EXPECT_EQ(options.dry_run, c.dry_run) << c.args.size();
-    EXPECT_EQ(options.report, c.report) << c.args.back();
+    RunRequest request;
+    ASSERT_EQ(ReadCommandLine(c.args, CreditsEdition(), "quorax", &request), std::nullopt);
+    EXPECT_EQ(request.options.dry_run, c.dry_run) << c.args.size();
+    EXPECT_EQ(request.options.report, c.report) << c.args.back();
   }
 }
 

@@ -29,6 +29,9 @@ class Console {
   virtual void Present() {}
   // The program ends: shows the final screen and gives the terminal back as it was.
   virtual void Finish() {}
+  // The errno of a final screen that Finish could not write (a full disk, a closed standard
+  // output), or 0.
+  virtual int OutputError() const { return 0; }
   // Tells the user of a runtime error beyond the screen (the headless backend writes it to
   // stderr, since its screen is only printed at the end). `message` is screen text, in code page
   // 437; standard error gets it in UTF-8.

@@ -64,7 +64,9 @@ uint8_t HeadlessConsole::ReadKey() {
 void HeadlessConsole::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (output_fd_ != kNoOutput) WriteFully(output_fd_, ScreenAsText(screen_));
+  if (output_fd_ == kNoOutput) return;
+  errno = 0;
+  if (!WriteFully(output_fd_, ScreenAsText(screen_))) output_error_ = errno != 0 ? errno : EIO;
 }
 
 void HeadlessConsole::ReportError(const std::string& message) {

@@ -33,6 +33,7 @@ class HeadlessConsole : public Console {
   // Prints the final screen; later calls do nothing.
   void Finish() override;
   void ReportError(const std::string& message) override;
+  int OutputError() const override { return output_error_; }
 
  private:
   // The next byte of input, or -1 at its end.
@@ -47,6 +48,7 @@ class HeadlessConsole : public Console {
   bool input_ended_ = false;
   bool last_was_cr_ = false;
   bool finished_ = false;
+  int output_error_ = 0;
 };
 
 }  // namespace quorax

@@ -1,5 +1,10 @@
 #include "platform/terminal/program_main.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "platform/run_error.h"
@@ -32,15 +37,25 @@ void ShowOnScreen(Screen& screen, const std::string& message) {
 }
 
 int Stop(Console& console, const std::string& program, int status, const std::string& message) {
-  ShowOnScreen(console.screen(), message);
-  console.ReportError(program + ": " + message);
-  console.Finish();
+  const std::string told = message + CommitNote();
+  ShowOnScreen(console.screen(), told);
+  console.ReportError(program + ": " + told);
   return status;
 }
 
-}  // namespace
+// The status of a program whose body ended with `status`, once its final screen was shown: a
+// final screen that could not be written to standard output is a failed write, told on standard
+// error, unless the program had failed already.
+int FinalScreenStatus(Console& console, const std::string& program, int status) {
+  const int error = console.OutputError();
+  if (error == 0) return status;
+  console.ReportError(program + ": Runtime error " + std::to_string(kErrorDiskWrite) +
+                      ": standard output: the final screen could not be written (" +
+                      std::strerror(error) + ")" + CommitNote());
+  return status != 0 ? status : kErrorDiskWrite;
+}
 
-int RunOnConsole(Console& console, const std::string& program,
+int StatusOfBody(Console& console, const std::string& program,
                  const std::function<void(Console&)>& body) {
   try {
     body(console);
@@ -61,8 +76,28 @@ int RunOnConsole(Console& console, const std::string& program,
     return Stop(console, program, kErrorInternal,
                 "Runtime error " + std::to_string(kErrorInternal) + ": internal error");
   }
-  console.Finish();
   return 0;
+}
+
+}  // namespace
+
+int RunOnConsole(Console& console, const std::string& program,
+                 const std::function<void(Console&)>& body) {
+  const int status = StatusOfBody(console, program, body);
+  console.Finish();
+  return FinalScreenStatus(console, program, status);
+}
+
+void KeepStandardDescriptorsOpen() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // Read-only: a write to it fails as a write to the closed descriptor would.
+    int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
 }
 
 int RunConsoleProgram(const std::string& program, const std::function<void(Console&)>& body) {

@@ -19,9 +19,18 @@ inline constexpr int kExitInputEnded = 1;
 // The console is finished (final screen shown, terminal restored) on every way out.
 int RunConsoleProgram(const std::string& program, const std::function<void(Console&)>& body);
 
+// A final screen that cannot be written to standard output (a full disk, a closed descriptor)
+// makes it runtime error 101, told on standard error, unless the program had failed already.
+// Every error told while a ranking run's files are committed says so (CommitNote).
+//
 // The same on a given console, for tests.
 int RunOnConsole(Console& console, const std::string& program,
                  const std::function<void(Console&)>& body);
+
+// Opens /dev/null, read-only, on each of standard input, output and error that is closed, before
+// the program opens anything: a file the program opens must never take the number of standard
+// output and receive its screen. A write to standard output then fails as on a closed one.
+void KeepStandardDescriptorsOpen();
 
 }  // namespace quorax
 
