@@ -228,7 +228,7 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
                              ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
                              : std::string());
       // A dry run draws no picture.
-      if (!ctx.state.options.dry_run) PrepareWebOutputs(*lists);
+      if (!ctx.state.dry_run) PrepareWebOutputs(*lists);
     }
     try {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin and the lists.
