@@ -9,8 +9,9 @@ namespace quorax {
 namespace {
 
 [[noreturn]] void FailTooManyRanks(const std::string& name, int64_t ranks) {
-  throw RunError(kErrorRangeCheck, name + " holds " + std::to_string(ranks) + " ranks; at most " +
-                                       std::to_string(kMaxRanks) + " are allowed");
+  throw RunError(kErrorRangeCheck, ShownName(name) + " holds " + std::to_string(ranks) +
+                                       " ranks; at most " + std::to_string(kMaxRanks) +
+                                       " are allowed");
 }
 
 template <size_t kSize>

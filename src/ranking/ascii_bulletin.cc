@@ -6,6 +6,7 @@
 #include "lists/shown_text.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
+#include "platform/files/file_errors.h"
 #include "platform/run_error.h"
 #include "platform/terminal/console.h"
 #include "ranking/bulletin.h"
@@ -112,6 +113,9 @@ bool HoldsTheSameList(Files& files, const std::string& name, const std::string& 
 }  // namespace
 
 std::string AsciiBulletinName(std::string_view bulletin_name) {
+  // Blanks after the name are no part of it, as the bulletin is found without them: a bulletin
+  // "QUORAXS.ASC " is a .ASC file.
+  bulletin_name = bulletin_name.substr(0, bulletin_name.find_last_not_of(' ') + 1);
   const size_t folder_end = bulletin_name.find_last_of("\\/:") + 1;  // 0 when there is none
   size_t dot = bulletin_name.find_last_of('.');
   if (dot == std::string_view::npos || dot < folder_end) dot = bulletin_name.size();
@@ -126,7 +130,7 @@ void CheckAsciiBulletinName(const Context& ctx) {
   const std::string bulletin = ctx.state.config.bulletin_name.str();
   if (!AsciiBulletinName(bulletin).empty()) return;
   throw RunError(kErrorAccessDenied,
-                 bulletin +
+                 ShownName(bulletin) +
                      ": the bulletin is itself a .ASC file, which --ascii-bulletin would "
                      "overwrite with the plain text; name the bulletin .ANS (setup A, F, C)");
 }

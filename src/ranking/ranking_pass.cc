@@ -435,42 +435,45 @@ std::vector<Publication> BulletinWebPublications(const Context& ctx, const Lists
 
 void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
+  const bool dry_run = ctx.state.dry_run;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
   std::vector<ShownList> shown;
   if (lists) {
     shown = outcome.lists.Shown(
         RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
-  }
-  if (lists) {
     for (size_t i = 0; i < shown.size() && i < lists->lists.size(); ++i) {
       shown[i].files = OutputFilesOf(lists->lists[i]);
     }
   }
-  if (report) {
-    report->End(
-        ctx, outcome.list, outcome.list_length, outcome.contest_restarted, shown,
-        lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
-  }
-  // A dry run tells no node and writes no bulletin: nothing of the board changed.
-  if (ctx.state.dry_run) return;
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
-  // a node file that fails does not keep the bulletin from being written.
+  // a dry run only finds them. A node file that fails does not keep the report or the bulletin
+  // from being written.
+  NodeUpdate nodes;
   std::optional<RunError> node_failure;
   if (!ctx.state.node_file.empty()) {
     try {
       UpdateNodesOfChangedCallers(ctx.files, ctx.state.node_file, ctx.state.board(),
-                                  outcome.changed_records);
+                                  outcome.changed_records, !dry_run, &nodes);
     } catch (const RunError& error) {
       node_failure = error;
     }
   }
-  // Written only once the data files are in place.
-  WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  if (ascii_bulletin) {
-    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+  if (report) {
+    report->End(
+        ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
+        node_failure.has_value(), shown,
+        lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
   }
-  if (lists) {
+  // A dry run writes no bulletin: nothing of the board changed.
+  if (!dry_run) {
+    // Written only once the data files are in place.
+    WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+    if (ascii_bulletin) {
+      WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+    }
+  }
+  if (lists && !dry_run) {
     PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
                  BulletinWebPublications(ctx, *lists, outcome));
   }

@@ -11,6 +11,7 @@
 #include "data/edition.h"
 #include "data/run_mode.h"
 #include "lists/shown_list.h"
+#include "ranking/node_update.h"
 #include "ranking/top_list.h"
 #include "ranking/user_change.h"
 
@@ -47,6 +48,11 @@ struct ReportEnd {
   ReportCounts counts;
   bool prize_day = false;  // the contest's last day, whose prizes `prizes` names
   std::vector<PrizePaid> prizes;
+  // The node file of the callers on line, as the board names it ("" where the board keeps none),
+  // what its update did, and whether it failed there (the run's runtime error says how).
+  std::string node_file;
+  NodeUpdate nodes;
+  bool nodes_failed = false;
   std::string bulletin_name;  // as the settings name it
   bool award_bulletin = false;
   std::string title;

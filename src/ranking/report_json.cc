@@ -46,6 +46,15 @@ class JsonReport : public ReportFormat {
                                              JsonString(change.rank_after)));
     text += "," + Member("sl", BeforeAfter(Number(change.sl_before), Number(change.sl_after)));
     text += "," + Member("dsl", BeforeAfter(Number(change.dsl_before), Number(change.dsl_after)));
+    if (!change.period_field.empty()) {
+      text += "," + Member(change.period_field == "credits" ? "credits" : "file_points",
+                           BeforeAfter(Number(change.period_field_before),
+                                       Number(change.period_field_after)));
+    }
+    if (change.has_points_text) {
+      text += "," + Member("points_text", BeforeAfter(JsonString(change.points_text_before),
+                                                      JsonString(change.points_text_after)));
+    }
     text += "," + Member("access_added", JsonString(change.access_added));
     text += "," + Member("status_added", JsonString(change.status_added));
     text += "," + Member("status_removed", JsonString(change.status_removed));
@@ -64,6 +73,7 @@ class JsonReport : public ReportFormat {
                                  Member("unchanged", Number(counts.unchanged)) + "}") +
             ",\n";
     text += Member("prize_day", Bool(end.prize_day)) + "," + Member("prizes", Prizes(end)) + ",\n";
+    text += Member("nodes", Nodes(end)) + ",\n";
     text += Member("bulletin", Bulletin(end)) + ",\n";
     if (!end.bulletin_files.empty()) {
       text += Member("bulletin_files", Files(end.bulletin_files)) + ",\n";
@@ -123,6 +133,20 @@ class JsonReport : public ReportFormat {
               "," + Member("places", places + "]") + "," + Member("files", Files(list.files)) + "}";
     }
     return text + "]";
+  }
+
+  // The node file as the board names it (null where it keeps none), whether it is there, the
+  // nodes told and whether it failed.
+  static std::string Nodes(const ReportEnd& end) {
+    std::string told = "[";
+    for (const ToldNode& node : end.nodes.told) {
+      if (told.size() > 1) told += ",";
+      told += "{" + Member("node", Number(node.node)) + "," + Member("user", Number(node.user)) +
+              "," + Member("name", JsonString(node.name)) + "}";
+    }
+    return "{" + Member("file", end.node_file.empty() ? "null" : JsonString(end.node_file)) + "," +
+           Member("present", Bool(end.nodes.node_file)) + "," + Member("told", told + "]") + "," +
+           Member("failed", Bool(end.nodes_failed)) + "}";
   }
 
   static std::string Bulletin(const ReportEnd& end) {

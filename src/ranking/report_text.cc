@@ -43,7 +43,7 @@ std::string BeforeAfter(const std::string& before, const std::string& after) {
   return before == after ? after : before + " -> " + after;
 }
 
-std::string RankName(const std::string& text) { return text.empty() ? "(none)" : text; }
+std::string TextOrNone(const std::string& text) { return text.empty() ? "(none)" : text; }
 
 std::string CurrencyName(const Edition& edition) {
   return edition.currency == Currency::kCredits ? "credits" : "file points";
@@ -52,11 +52,21 @@ std::string CurrencyName(const Edition& edition) {
 // The changes of a user, as items of a list.
 std::vector<std::string> ChangeItems(const UserChange& change, const Edition& edition) {
   std::vector<std::string> items;
-  items.push_back("rank " + BeforeAfter(RankName(change.rank_before), RankName(change.rank_after)));
+  items.push_back("rank " +
+                  BeforeAfter(TextOrNone(change.rank_before), TextOrNone(change.rank_after)));
   items.push_back("SL " +
                   BeforeAfter(std::to_string(change.sl_before), std::to_string(change.sl_after)));
   items.push_back("DSL " +
                   BeforeAfter(std::to_string(change.dsl_before), std::to_string(change.dsl_after)));
+  if (!change.period_field.empty()) {
+    items.push_back(change.period_field + " " +
+                    BeforeAfter(std::to_string(change.period_field_before),
+                                std::to_string(change.period_field_after)));
+  }
+  if (change.has_points_text && change.points_text_before != change.points_text_after) {
+    items.push_back("points text " + BeforeAfter(TextOrNone(change.points_text_before),
+                                                 TextOrNone(change.points_text_after)));
+  }
   if (!change.access_added.empty()) items.push_back("access +" + change.access_added);
   if (!change.status_added.empty() || !change.status_removed.empty()) {
     std::string item = "status";
@@ -120,6 +130,7 @@ class TextReport : public ReportFormat {
     }
     text += "\n" + Counts(end.counts);
     if (end.prize_day) text += "\n" + Prizes(end);
+    if (!end.node_file.empty()) text += "\n" + Nodes(end);
     text += "\n" + Bulletin(end) + Files(end.bulletin_files);
     for (const ShownList& list : end.lists) text += "\n" + List(list) + Files(list.files);
     text += "\n" + Contest(end);
@@ -167,6 +178,32 @@ class TextReport : public ReportFormat {
     for (const PrizePaid& prize : end.prizes) {
       text += Line(Right(prize.place, kNumberWidth) + "  " + Right(prize.number, kNumberWidth) +
                    "  " + Left(prize.name, kNameWidth) + "  " + Right(prize.prize, kNumberWidth));
+    }
+    return text;
+  }
+
+  // The nodes told to read their caller's record again.
+  static std::string Nodes(const ReportEnd& end) {
+    const std::string& file = end.node_file;
+    std::string text;
+    if (!end.nodes.told.empty()) {
+      text += Line("Nodes told to read their caller's record again, in " + file + ":");
+      text += Line("  Node    User  Name");
+      text += Line(Rule(kNumberWidth) + "  " + Rule(kNumberWidth) + "  " + Rule(kNameWidth));
+      for (const ToldNode& node : end.nodes.told) {
+        text += Line(Right(node.node, kNumberWidth) + "  " + Right(node.user, kNumberWidth) + "  " +
+                     node.name);
+      }
+    } else if (end.nodes_failed) {
+      text += Line("Nodes: none told.");
+    } else if (!end.nodes.node_file) {
+      text += Line("Nodes: none told; there is no " + file + " (the multinode setting is off).");
+    } else {
+      text += Line("Nodes: none told; no caller on line in " + file + " has a record the run " +
+                   "changed.");
+    }
+    if (end.nodes_failed) {
+      text += Line(file + " failed there; the runtime error says how.");
     }
     return text;
   }

@@ -10,8 +10,9 @@ RunReport::RunReport(Files& files, ReportKind kind, std::string program)
 void RunReport::Begin(const Context& ctx) {
   const State& state = ctx.state;
   file_.reset();  // the file of an earlier attempt goes with its content
-  file_ =
-      std::make_unique<ScratchFile>(files_, ".", "the report's temporary file (working folder)");
+  const std::string folder = TemporaryFolder(files_.env());
+  file_ = std::make_unique<ScratchFile>(files_, folder,
+                                        "the report's temporary file (in " + folder + ")");
   format_ = kind_ == ReportKind::kJson ? MakeJsonReport() : MakeTextReport();
   mode_ = state.run_mode;
   days_left_before_ = state.award.days_left;
@@ -46,13 +47,16 @@ void RunReport::Prize(int place, int64_t number, const std::string& name, int32_
 }
 
 void RunReport::End(const Context& ctx, const TopList& list, int list_length,
-                    bool contest_restarted, std::vector<ShownList> lists,
-                    std::vector<ShownFile> bulletin_files) {
+                    bool contest_restarted, const NodeUpdate& nodes, bool nodes_failed,
+                    std::vector<ShownList> lists, std::vector<ShownFile> bulletin_files) {
   const State& state = ctx.state;
   ReportEnd end;
   end.counts = counts_;
   end.prize_day = prize_day_;
   end.prizes = prizes_;
+  end.node_file = state.node_file;
+  end.nodes = nodes;
+  end.nodes_failed = nodes_failed;
   end.bulletin_name = state.config.bulletin_name.str();
   end.award_bulletin = state.run_mode == RunMode::kAward;
   end.title = ctx.edition.BulletinTitle();

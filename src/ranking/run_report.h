@@ -13,6 +13,7 @@
 #include "lists/shown_list.h"
 #include "platform/files/files.h"
 #include "platform/files/scratch_file.h"
+#include "ranking/node_update.h"
 #include "ranking/report_format.h"
 #include "ranking/top_list.h"
 #include "ranking/user_change.h"
@@ -23,8 +24,9 @@ namespace quorax {
 // same with those changed only in their points, or one JSON document; kNone: no report.
 enum class ReportKind { kNone, kChanges, kAll, kJson };
 
-// Fed by the pass user by user and written as it goes into a file without a name in the working
-// folder, so that a board of any size costs no memory; printed once the program's screen is done.
+// Fed by the pass user by user and written as it goes into a file without a name in the system's
+// temporary folder, so that a board of any size costs no memory; printed once the program's
+// screen is done.
 class RunReport {
  public:
   // `kind`: the table of the users changed beyond their points, of all users changed, or JSON.
@@ -42,12 +44,14 @@ class RunReport {
   void LeftOut() { ++counts_.left_out; }
   // A prize of the contest's last day, paid to user `number`.
   void Prize(int place, int64_t number, const std::string& name, int32_t prize);
-  // Ends the report once the run's files are in place (in a dry run: would be): the counts, the
-  // prizes, the bulletin's first `list_length` places and the contest's days as they now stand.
-  // `lists`: the lists of QUORAX.INI, as their files show them.
-  // `bulletin_files`: the web outputs of the bulletin's own list.
+  // Ends the report once the run's files are in place and the nodes told (in a dry run: would
+  // be): the counts, the prizes, the nodes told (`nodes_failed`: the node file stopped the
+  // update), the bulletin's first `list_length` places and the contest's days as they now stand.
+  // `lists`: the lists of QUORAX.INI, as their files show them; `bulletin_files`: the web outputs
+  // of the bulletin's own list.
   void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted,
-           std::vector<ShownList> lists = {}, std::vector<ShownFile> bulletin_files = {});
+           const NodeUpdate& nodes, bool nodes_failed, std::vector<ShownList> lists = {},
+           std::vector<ShownFile> bulletin_files = {});
 
   // Whether End was reached: only a whole report is printed.
   bool complete() const { return complete_; }

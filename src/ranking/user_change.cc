@@ -77,6 +77,20 @@ UserChange DescribeChange(int64_t number, const UserRecord& before, const UserRe
   change.sl_after = after.Sl();
   change.dsl_before = before.Dsl();
   change.dsl_after = after.Dsl();
+  if (edition.currency == Currency::kFilePoints) {
+    change.period_field = "credits";
+    change.period_field_before = before.Credits();
+    change.period_field_after = after.Credits();
+  } else if (before.HasFilePoints()) {
+    change.period_field = "file points";
+    change.period_field_before = before.FilePoints();
+    change.period_field_after = after.FilePoints();
+  }
+  if (edition.currency == Currency::kCredits && field != kPointsTextNumber) {
+    change.has_points_text = true;
+    change.points_text_before = before.SysopString(kPointsTextNumber);
+    change.points_text_after = after.SysopString(kPointsTextNumber);
+  }
   change.access_added = AccessLetters(Difference(after.AccessFlags(), before.AccessFlags()));
   change.status_added = StatusLetters(Difference(after.StatusFlags(), before.StatusFlags()));
   change.status_removed = StatusLetters(Difference(before.StatusFlags(), after.StatusFlags()));

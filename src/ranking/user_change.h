@@ -36,6 +36,17 @@ struct UserChange {
   uint8_t sl_after = 0;
   uint8_t dsl_before = 0;
   uint8_t dsl_after = 0;
+  // The field of the record that keeps the period points: "file points" (the credits edition),
+  // "credits" (the file-points edition), or "" where the records have none (the Y2K alphas' in
+  // the credits edition); its value before and after.
+  std::string period_field;
+  int32_t period_field_before = 0;
+  int32_t period_field_after = 0;
+  // The credits edition's points text, sysop-defined text 3, before and after, unless that text
+  // is the rank name's field (then `rank_before` and `rank_after` tell it).
+  bool has_points_text = false;
+  std::string points_text_before;
+  std::string points_text_after;
   std::string access_added;  // letters A to Z
   std::string status_added;  // letters of the status flag table
   std::string status_removed;

@@ -139,6 +139,88 @@ TEST(DryRunE2eTest, ADryRunChangesNothingAndReportsWhatTheNextRealRunDoes) {
   }
 }
 
+TEST(DryRunE2eTest, TheReportShowsThePeriodPointsFieldAndTheNodesTold) {
+  // The sample board of 1.18a to 1.35 with its nodes: user 2 on node 2, ranked by the run.
+  struct Case {
+    const char* program;
+    bool multinode;
+    const char* user_2;  // the lines of user 2
+    const char* nodes;   // the nodes' section
+  };
+  const Case cases[] = {
+      {"quorax", true,
+       "     2  ACID ANGEL                                15\n"
+       "        rank New User -> Newcomer; SL 24 -> 30; DSL 29 -> 30;\n"
+       "        file points 278 -> 15; status -VA12\n",
+       "\nNodes told to read their caller's record again, in DATA\\MULTNODE.DAT:\n"
+       "  Node    User  Name\n"
+       "------  ------  ------------------------------------\n"
+       "     2       2  ACID ANGEL\n\n"},
+      {"quorax-fp", true,
+       "        rank New User -> Newcomer; SL 24 -> 30; DSL 29 -> 30;\n"
+       "        credits 599 -> 15; status -VA12\n",
+       "     2       2  ACID ANGEL\n\n"},
+      {"quorax", false, "        file points 278 -> 15; status -VA12\n",
+       "\nNodes: none told; there is no DATA\\MULTNODE.DAT (the multinode setting is off).\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {dir.path(), "30", "--layout=r562"};
+    if (c.multinode) args.push_back("--multinode");
+    ASSERT_EQ(RunBuiltProgram("qxsample", args, dir.path()).status, 0);
+    const std::string what = std::string(c.program) + (c.multinode ? " with nodes" : "");
+    const auto before = FilesWithTimes(dir.path());
+    ProgramResult dry = RunIn(dir, c.program, {"/M", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << what << dry.err;
+    EXPECT_EQ(FilesWithTimes(dir.path()), before) << what;
+    ProgramResult real = RunIn(dir, c.program, {"/M", "--report"});
+    ASSERT_EQ(real.status, 0) << what << real.err;
+    for (const std::string& out : {dry.out, real.out}) {
+      EXPECT_NE(out.find(c.user_2), std::string::npos) << what << "\n" << out;
+      EXPECT_NE(out.find(c.nodes), std::string::npos) << what << "\n" << out;
+    }
+  }
+
+  // The JSON report holds the same; the rank name is the settings' field, sysop-defined text 3,
+  // so no points text is written.
+  TempDir dir;
+  ASSERT_EQ(
+      RunBuiltProgram("qxsample", {dir.path(), "30", "--layout=r562", "--multinode"}, dir.path())
+          .status,
+      0);
+  ProgramResult json = RunIn(dir, "quorax", {"/M", "--dry-run", "--report=json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  ProgramResult members =
+      RunBuiltProgram("/usr/bin/env",
+                      {"python3", "-c",
+                       "import json, sys\n"
+                       "report = json.load(sys.stdin)\n"
+                       "user = [u for u in report['users'] if u['number'] == 2][0]\n"
+                       "print(user['file_points'], 'credits' in user, 'points_text' in user)\n"
+                       "print(report['nodes'])\n"},
+                      dir.path(), json.out);
+  ASSERT_EQ(members.status, 0) << members.err << json.out;
+  EXPECT_EQ(members.out,
+            "{'before': 278, 'after': 15} False False\n"
+            "{'file': 'DATA\\\\MULTNODE.DAT', 'present': True, 'told': [{'node': 2, 'user': 2, "
+            "'name': 'ACID ANGEL'}], 'failed': False}\n");
+
+  // A node file that cannot be opened: the report says so, and the dry run ends with the status
+  // of the real run, which has put its files in place and written the bulletin.
+  std::filesystem::remove(dir.File("DATA/MULTNODE.DAT"));
+  std::filesystem::create_directory(dir.File("DATA/MULTNODE.DAT"));
+  const char kFailed[] =
+      "\nNodes: none told.\nDATA\\MULTNODE.DAT failed there; the runtime error says how.\n";
+  ProgramResult dry = RunIn(dir, "quorax", {"/M", "--dry-run"});
+  EXPECT_EQ(dry.status, 5) << dry.err;
+  EXPECT_NE(dry.out.find(kFailed), std::string::npos) << dry.out;
+  ProgramResult real = RunIn(dir, "quorax", {"/M", "--report"});
+  EXPECT_EQ(real.status, 5) << real.err;
+  EXPECT_NE(real.out.find(kFailed), std::string::npos) << real.out;
+  EXPECT_NE(real.err.find("MULTNODE.DAT"), std::string::npos) << real.err;
+  EXPECT_TRUE(testing::PathExists(dir.File("MISC/QUORAXS.ANS")));
+}
+
 TEST(DryRunE2eTest, TheJsonReportIsOneDocumentOfTheSameUsers) {
   TempDir dir;
   MakeBoard(dir, 40);

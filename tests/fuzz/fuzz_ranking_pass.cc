@@ -266,7 +266,8 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   if (options % 3 == 0) args = {"/M"};
   if (options % 3 == 1) args = {"/A"};
   const Edition& edition = (options & 4) != 0 ? FilePointsEdition() : CreditsEdition();
-  const bool dry_run = (options & 16) != 0;
+  // The command line takes --dry-run only with a mode: the setup editor is never a dry run.
+  const bool dry_run = (options & 16) != 0 && !args.empty();
   const std::map<std::string, std::string> before = dry_run ? FilesIn(folder) : decltype(before)();
 
   // The host's file system without its syncs, which only slow the fuzzing down.

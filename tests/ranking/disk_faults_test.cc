@@ -224,6 +224,10 @@ bool IsRunDataFile(const std::string& path) {
 
 class DiskFaultsTest : public testing::ContextTest {
  protected:
+  // The report's temporary file is made in the board's folder, where a file that could not be
+  // removed is looked for and cleared with the board.
+  DiskFaultsTest() { env_.Set("TMPDIR", dir_.path()); }
+
   // The same operations in every start of a scenario.
   testing::CoarseTimesFileSystem coarse_{fs_};
 

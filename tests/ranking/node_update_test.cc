@@ -41,17 +41,25 @@ std::string NodeFile(const std::vector<int>& users) {
 class NodeUpdateTest : public testing::ContextTest {
  protected:
   // The number of nodes told, or minus the number of the runtime error the update stopped with
-  // (its detail in detail_).
-  int Update(FileSystem& fs, const std::vector<bool>& changed) {
+  // (its detail in detail_); what it did in update_. `tell` false: a dry run's.
+  int Update(FileSystem& fs, const std::vector<bool>& changed, bool tell = true) {
     Files files(fs, env_);
-    int told = 0;
     RunError error = testing::RunErrorOf([&] {
-      told = UpdateNodesOfChangedCallers(files, "MULTNODE.DAT", BoardLayoutOf(Release::kR562),
-                                         changed);
+      UpdateNodesOfChangedCallers(files, "MULTNODE.DAT", BoardLayoutOf(Release::kR562), changed,
+                                  tell, &update_);
     });
     detail_ = error.detail();
-    return error.code() != 0 ? -error.code() : told;
+    return error.code() != 0 ? -error.code() : static_cast<int>(update_.told.size());
   }
+  // The nodes told, as "node:user".
+  std::vector<std::string> Told() const {
+    std::vector<std::string> nodes;
+    for (const ToldNode& node : update_.told) {
+      nodes.push_back(std::to_string(node.node) + ":" + std::to_string(node.user));
+    }
+    return nodes;
+  }
+  NodeUpdate update_;
   std::string detail_;
 };
 
@@ -62,8 +70,18 @@ TEST_F(NodeUpdateTest, OnlyTheNodesOfCallersWhoseRecordsChangedAreTold) {
   changed[2] = changed[300] = true;
   std::string nodes = NodeFile({5, 2, 0, 300, 900, 2}) + "tail";
   nodes[5 * kNodeSize + kStatus] = 0x05;  // told already
+  nodes.replace(3 * kNodeSize + 2, 8,
+                "\x07"
+                "SYSOP 2");
   WriteBytes(dir_.File("MULTNODE.DAT"), nodes);
+  // A dry run finds them and writes nothing.
+  EXPECT_EQ(Update(fs_, changed, false), 3);
+  EXPECT_EQ(ReadBytes(dir_.File("MULTNODE.DAT")), nodes);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"2:2", "4:300", "6:2"}));
   EXPECT_EQ(Update(fs_, changed), 3);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"2:2", "4:300", "6:2"}));
+  EXPECT_EQ(update_.told[1].name, "SYSOP 2");
+  EXPECT_TRUE(update_.node_file);
   std::string expected = nodes;
   expected[1 * kNodeSize + kStatus] = 0x05;
   expected[3 * kNodeSize + kStatus] = 0x05;
@@ -72,6 +90,7 @@ TEST_F(NodeUpdateTest, OnlyTheNodesOfCallersWhoseRecordsChangedAreTold) {
 
 TEST_F(NodeUpdateTest, WithoutANodeFileNothingIsDoneOrMade) {
   EXPECT_EQ(Update(fs_, {false, true}), 0);
+  EXPECT_FALSE(update_.node_file);
   EXPECT_FALSE(PathExists(dir_.File("MULTNODE.DAT")));
 }
 

@@ -77,8 +77,8 @@ TEST_F(RunReportTest, ADryRunLeavesEveryFileAndReportsWhatTheRealRunThenDoes) {
   // Every user climbs to a rank and is paid for its posts; Ann's line, then the prizes.
   EXPECT_TRUE(Holds(dry,
                     "     1  Ann                                       30      29\n"
-                    "        rank Newbie -> Gold; SL 10 -> 90; DSL 10 -> 90; credits +10 per "
-                    "post\n"))
+                    "        rank Newbie -> Gold; SL 10 -> 90; DSL 10 -> 90; file points 0 -> 29;\n"
+                    "        credits +10 per post\n"))
       << dry;
   EXPECT_TRUE(Holds(dry,
                     "Prizes of the contest's last day, in credits:\n"
@@ -130,10 +130,19 @@ TEST_F(RunReportTest, UsersChangedOnlyInTheirPointsAreCountedAndListedWithAll) {
   const std::string all = RunReported(RunMode::kMaintenance, ReportKind::kAll, true);
   EXPECT_TRUE(Holds(all,
                     "     2  Bob                                       35\n"
-                    "        rank Bronze; SL 30; DSL 30\n"))
+                    "        rank Bronze; SL 30; DSL 30; file points 30 -> 35\n"))
       << all;
   EXPECT_FALSE(Holds(UserList(all), "Ann")) << all;
   EXPECT_TRUE(Holds(all, "Contest: none set up (0 days).\n")) << all;
+  // With the rank name in City/State, sysop-defined text 3 holds the points as text.
+  state_.config.sysop_string_number = 0;
+  const std::string text_3 = RunReported(RunMode::kMaintenance, ReportKind::kAll, true);
+  EXPECT_TRUE(Holds(text_3, "file points 30 -> 35; points text Bronze -> 35\n")) << text_3;
+  const std::string json_3 = RunReported(RunMode::kMaintenance, ReportKind::kJson, true);
+  EXPECT_TRUE(Holds(json_3,
+                    "\"file_points\":{\"before\":30,\"after\":35},"
+                    "\"points_text\":{\"before\":\"Bronze\",\"after\":\"35\"}"))
+      << json_3;
 }
 
 TEST_F(RunReportTest, JsonHoldsTheSameInUtf8WithControlBytesEscaped) {
@@ -149,7 +158,9 @@ TEST_F(RunReportTest, JsonHoldsTheSameInUtf8WithControlBytesEscaped) {
   EXPECT_TRUE(Holds(json,
                     "{\"number\":1,\"name\":\"Zo\xC3\xA9 \\\"\\u0001\\\\\",\"points\":5,"
                     "\"points_only\":false,\"rank\":{\"before\":\"\",\"after\":\"R\xC3\xA9"
-                    "gent\"},\"sl\":{\"before\":10,\"after\":30}"))
+                    "gent\"},\"sl\":{\"before\":10,\"after\":30},"
+                    "\"dsl\":{\"before\":10,\"after\":30},\"credits\":{\"before\":0,\"after\":5},"
+                    "\"access_added\""))
       << json;
   EXPECT_TRUE(Holds(json,
                     "\"counts\":{\"users\":1,\"left_out\":0,\"changed\":1,"
@@ -160,7 +171,9 @@ TEST_F(RunReportTest, JsonHoldsTheSameInUtf8WithControlBytesEscaped) {
   const std::string text =
       RunReported(RunMode::kMaintenance, ReportKind::kChanges, true, FilePointsEdition());
   EXPECT_TRUE(Holds(text, "     1  Zo\xC3\xA9 \"?\\ ")) << text;
-  EXPECT_TRUE(Holds(text, "rank (none) -> R\xC3\xA9gent; SL 10 -> 30; DSL 10 -> 30\n")) << text;
+  EXPECT_TRUE(
+      Holds(text, "rank (none) -> R\xC3\xA9gent; SL 10 -> 30; DSL 10 -> 30; credits 0 -> 5\n"))
+      << text;
 }
 
 }  // namespace

@@ -534,6 +534,15 @@ TEST_F(BadFilesTest, NamesOfOneByteRepeatedToTheFullCapacity) {
       ExpectSoundEnd(outcome, before, what);
       continue;
     }
+    if (c == ' ') {
+      // Blanks around a name are no part of it, as in DOS: a rank file's name of blanks names no
+      // file, and the detail shows it between quotes.
+      EXPECT_EQ(outcome.code, kErrorFileNotFound) << what << ": " << outcome.detail;
+      EXPECT_TRUE(outcome.detail.starts_with("the rank file \"" + std::string(13, c) + "\""))
+          << outcome.detail;
+      ExpectSoundEnd(outcome, before, what);
+      continue;
+    }
     ASSERT_EQ(outcome.code, 0) << what << ": " << outcome.detail;
     EXPECT_EQ(Row(8).substr(21, 35), "Reading Rankings Configuration File") << what;
     EXPECT_TRUE(PathExists(dir_.File(HostPart(std::string(35, c))))) << what;

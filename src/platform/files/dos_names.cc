@@ -41,11 +41,24 @@ struct NamePart {
   bool stored;
 };
 
+// `text` without the blanks at its ends.
+std::string_view WithoutBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// The parts of `path` between its slashes. The blanks at the ends of a stored part are dropped,
+// as DOS drops them: a FAT name can neither begin nor end with a blank (its 8.3 form is padded
+// with blanks), so "QUORAXS.ANS " and a folder "C:\RENEGADE\ " followed by "RENEGADE.DAT" name
+// the files DOS would open. A host part is taken as the host spells it.
 void AppendParts(const std::string& path, bool stored, std::vector<NamePart>* parts) {
   for (size_t begin = 0; begin <= path.size();) {
     size_t end = path.find('/', begin);
     if (end == std::string::npos) end = path.size();
-    if (end > begin) parts->push_back({path.substr(begin, end - begin), stored});
+    std::string_view part = std::string_view(path).substr(begin, end - begin);
+    if (stored) part = WithoutBlanks(part);
+    if (!part.empty()) parts->push_back({std::string(part), stored});
     begin = end + 1;
   }
 }
@@ -77,6 +90,9 @@ bool Files::FindEntry(const std::string& folder, const std::string& part,
 }
 
 std::string Files::HostPath(std::string_view name) const {
+  // Blanks before a name and after it are no part of it: " C:\RENEGADE\" is absolute.
+  const std::string_view typed = name;
+  name = WithoutBlanks(name);
   std::string root;
   std::string rest;
   if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
@@ -84,7 +100,7 @@ std::string Files::HostPath(std::string_view name) const {
     std::string variable = std::string("QUORAX_DRIVE_") + drive;
     std::optional<std::string> mapped = env_.Get(variable);
     if (!mapped || mapped->empty()) {
-      throw RunError(kErrorPathNotFound, std::string(name) + ": drive " + drive +
+      throw RunError(kErrorPathNotFound, ShownName(typed) + ": drive " + drive +
                                              ": has no host folder; set " + variable +
                                              " to the folder that stands for drive " + drive + ":");
     }

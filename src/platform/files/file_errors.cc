@@ -10,13 +10,37 @@
 
 namespace quorax {
 
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// Whether a blank begins or ends `name` or one of its parts: a blank that resolving it ignores.
+bool HasBlankAtAnEnd(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != ' ') continue;
+    if (i == 0 || i + 1 == name.size() || IsSeparator(name[i - 1]) || IsSeparator(name[i + 1])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ShownName(std::string_view name) {
+  if (!HasBlankAtAnEnd(name)) return std::string(name);
+  return "\"" + std::string(name) + "\"";
+}
+
+std::string ShownHostName(const std::string& host) { return ShownName(HostNameToCp437(host)); }
+
 // The text is code page 437, as the stored name is and as the screen shows it: the host path is
 // turned from UTF-8 into it.
 std::string DescribeFile(std::string_view name, const std::string& host) {
-  if (!host.empty() && host == name) return HostNameToCp437(host);
-  std::string text(name);
+  if (!host.empty() && host == name) return ShownHostName(host);
+  std::string text = ShownName(name);
   if (text.empty()) text = "(empty file name)";
-  if (!host.empty()) text += " (host file " + HostNameToCp437(host) + ")";
+  if (!host.empty()) text += " (host file " + ShownHostName(host) + ")";
   return text;
 }
 
@@ -24,9 +48,9 @@ std::string DescribeLink(std::string_view name, const std::string& host,
                          const std::string& target) {
   if (target == host) return DescribeFile(name, host);
   std::string text = host == name || host.empty()
-                         ? HostNameToCp437(host) + " ("
-                         : std::string(name) + " (host file " + HostNameToCp437(host) + ", ";
-  return text + "a link to " + HostNameToCp437(target) + ")";
+                         ? ShownHostName(host) + " ("
+                         : ShownName(name) + " (host file " + ShownHostName(host) + ", ";
+  return text + "a link to " + ShownHostName(target) + ")";
 }
 
 const char* FileTypeName(FileType type) {

@@ -13,6 +13,11 @@
 
 namespace quorax {
 
+// A name as error details show it: between double quotes when a blank begins or ends it or one
+// of its parts, so that the blank can be seen (the name is resolved without it).
+std::string ShownName(std::string_view name);
+// A host path as error details show it: in code page 437, quoted as ShownName quotes.
+std::string ShownHostName(const std::string& host);
 // "NAME", or "NAME (host file PATH)" when the host path says more than the name, in code page 437.
 std::string DescribeFile(std::string_view name, const std::string& host);
 // The same for a name whose host path is a link to `target`.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace quorax {
 namespace {
@@ -54,9 +55,41 @@ int CloseDescriptor(int* fd) {
   return close(closing) == 0 ? 0 : Errno();
 }
 
+// Whether positioned reads and writes of `fd` go through a handle of their own. fusefat (the
+// FUSE driver of FAT) keeps a position for each open handle and moves it wrongly when a read or
+// write lies before it: the bytes are read from, or written to, the wrong place. A handle opened
+// afresh for the operation stands at the file's start, from which every place lies ahead.
+bool NeedsFreshHandles(int fd) {
+  struct statfs info;
+  return fstatfs(fd, &info) == 0 && (static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF) == 0x65735546;
+}
+
+// A descriptor of the open file `fd` of its own, for reading or writing (-1 when none can be
+// opened: then `fd` itself serves).
+int FreshHandle(int fd, int flags) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+}
+
+int64_t ReadAtFresh(int fd, bool fresh, void* buffer, size_t size, int64_t offset, int* error) {
+  const int handle = fresh ? FreshHandle(fd, O_RDONLY) : -1;
+  if (handle < 0) return ReadAtOffset(fd, buffer, size, offset, error);
+  const int64_t n = ReadAtOffset(handle, buffer, size, offset, error);
+  close(handle);
+  return n;
+}
+
+int WriteAtFresh(int fd, bool fresh, const void* data, size_t size, int64_t offset) {
+  const int handle = fresh ? FreshHandle(fd, O_WRONLY) : -1;
+  if (handle < 0) return WriteAll(fd, data, size, offset);
+  const int error = WriteAll(handle, data, size, offset);
+  const int closed = close(handle) == 0 ? 0 : Errno();
+  return error != 0 ? error : closed;
+}
+
 class RealReadableFile : public ReadableFile {
  public:
-  explicit RealReadableFile(int fd) : fd_(fd) {}
+  explicit RealReadableFile(int fd) : fd_(fd), fresh_handles_(NeedsFreshHandles(fd)) {}
   ~RealReadableFile() override {
     if (fd_ >= 0) close(fd_);
   }
@@ -72,18 +105,19 @@ class RealReadableFile : public ReadableFile {
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    return ReadAtOffset(fd_, buffer, size, offset, error);
+    return ReadAtFresh(fd_, fresh_handles_, buffer, size, offset, error);
   }
 
   int Close() override { return CloseDescriptor(&fd_); }
 
  private:
   int fd_;
+  const bool fresh_handles_;
 };
 
 class RealWritableFile : public WritableFile {
  public:
-  explicit RealWritableFile(int fd) : fd_(fd) {}
+  explicit RealWritableFile(int fd) : fd_(fd), fresh_handles_(NeedsFreshHandles(fd)) {}
   ~RealWritableFile() override {
     if (fd_ >= 0) close(fd_);
   }
@@ -91,11 +125,11 @@ class RealWritableFile : public WritableFile {
   int Write(const void* data, size_t size) override { return WriteAll(fd_, data, size, kAtTheEnd); }
 
   int WriteAt(const void* data, size_t size, int64_t offset) override {
-    return WriteAll(fd_, data, size, offset);
+    return WriteAtFresh(fd_, fresh_handles_, data, size, offset);
   }
 
   int64_t ReadAt(void* buffer, size_t size, int64_t offset, int* error) override {
-    return ReadAtOffset(fd_, buffer, size, offset, error);
+    return ReadAtFresh(fd_, fresh_handles_, buffer, size, offset, error);
   }
 
   int Sync() override { return fsync(fd_) == 0 ? 0 : Errno(); }
@@ -114,6 +148,7 @@ class RealWritableFile : public WritableFile {
 
  private:
   int fd_;
+  const bool fresh_handles_;
 };
 
 int64_t Nanoseconds(const timespec& time) {
@@ -136,6 +171,28 @@ bool KeepsCoarseTimes(const std::string& path) {
     case 0xFE534D42:  // smb2
     case 0x6969:      // nfs
     case 0x01021997:  // v9fs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a mode change that failed with `error` on the open file `fd` only says that its file
+// system keeps no Unix modes (the mount decides them for every file): it implements no mode
+// change (ENOSYS, as fusefat; EOPNOTSUPP), or refuses one (EPERM) while being FAT, exFAT, NTFS or
+// an SMB share. An EPERM elsewhere is a real refusal.
+bool KeepsNoModes(int fd, int error) {
+  if (error == ENOSYS || error == EOPNOTSUPP) return true;
+  if (error != EPERM) return false;
+  struct statfs info;
+  if (fstatfs(fd, &info) != 0) return false;
+  switch (static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF) {
+    case 0x4D44:      // msdos, vfat
+    case 0x2011BAB0:  // exfat
+    case 0x5346544E:  // ntfs, ntfs3
+    case 0x517B:      // smb
+    case 0xFF534D42:  // cifs
+    case 0xFE534D42:  // smb2
       return true;
     default:
       return false;
@@ -205,10 +262,12 @@ int RealFileSystem::CreateNew(const std::string& path, mode_t mode,
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return Errno();
   if (mode != 0 && fchmod(fd, mode) != 0) {
-    int error = Errno();
-    close(fd);
-    unlink(path.c_str());
-    return error;
+    // A file system without modes gives the file the mode of its mount, whatever is asked.
+    if (int error = Errno(); !KeepsNoModes(fd, error)) {
+      close(fd);
+      unlink(path.c_str());
+      return error;
+    }
   }
   *file = std::make_unique<RealWritableFile>(fd);
   return 0;

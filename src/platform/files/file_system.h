@@ -86,7 +86,8 @@ class FileSystem {
   // that is no regular file with kNotARegularFile).
   virtual int Open(const std::string& path, Access access, std::unique_ptr<ReadableFile>* file) = 0;
   // Creates a new file that must not exist yet, open for reading and writing, with the given
-  // permission bits (0: the default 0666 less the umask).
+  // permission bits (0: the default 0666 less the umask). On a file system that keeps no modes
+  // (FAT and the like) the file has the mode of the mount.
   virtual int CreateNew(const std::string& path, mode_t mode,
                         std::unique_ptr<WritableFile>* file) = 0;
   // Opens an existing regular file for reading and writing in place, through the positioned

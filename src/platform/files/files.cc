@@ -35,7 +35,7 @@ Files::WriteTarget Files::FindWriteTarget(std::string_view name) {
   if (!target.exists && target.path != target.host && (error == ENOENT || error == ENOTDIR)) {
     throw RunError(kErrorFileNotFound,
                    target.name + " is a link to a file that does not exist; make " +
-                       HostNameToCp437(target.path) + " or put the file in the link's place");
+                       ShownHostName(target.path) + " or put the file in the link's place");
   }
   if (target.exists) {
     if (target.info.is_directory) host_.FailCreate(name, target.host, EISDIR);
@@ -53,13 +53,13 @@ void Files::CheckCanCreate(std::string_view name) {
   if (error == 0 && !info.is_directory) error = ENOTDIR;
   if (error == ENOENT || error == ENOTDIR) {
     throw RunError(kErrorPathNotFound, target.name + ": path not found: the folder " +
-                                           HostNameToCp437(folder) +
+                                           ShownHostName(folder) +
                                            (error == ENOENT ? " does not exist" : " is no folder"));
   }
   if (error == 0) error = fs_.CheckFolderWritable(folder);
   if (error != 0) {
     throw RunError(kErrorAccessDenied, target.name + ": access denied: no file may be made in " +
-                                           HostNameToCp437(folder) + " (" + ErrorText(error) + ")");
+                                           ShownHostName(folder) + " (" + ErrorText(error) + ")");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/files/file_errors.h"
 #include "platform/run_error.h"
@@ -16,6 +17,13 @@ constexpr size_t kBufferSize = 64 * 1024;
 constexpr int kMaxNameTries = 1000;
 
 }  // namespace
+
+std::string TemporaryFolder(const Environment& env) {
+  std::optional<std::string> folder = env.Get("TMPDIR");
+  if (!folder || folder->empty()) return "/tmp";
+  while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+  return *folder;
+}
 
 ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string what)
     : fs_(files.fs_), what_(std::move(what)) {

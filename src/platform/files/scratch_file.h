@@ -11,6 +11,11 @@
 
 namespace quorax {
 
+// The system's folder for temporary files: TMPDIR when it is set, /tmp otherwise. A board's
+// folder may lie on a file system that cannot read a file once its name is gone (fusefat), so a
+// ScratchFile is best made there.
+std::string TemporaryFolder(const Environment& env);
+
 // A file made in a folder and removed from it at once, so that nothing of it is left whatever
 // becomes of the program: written in order, then read back from its start.
 class ScratchFile {
