@@ -465,17 +465,17 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
         node_failure.has_value(), shown,
         lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
   }
-  // A dry run writes no bulletin: nothing of the board changed.
+  // A dry run writes no bulletin and no list: nothing of the board changed.
   if (!dry_run) {
     // Written only once the data files are in place.
     WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
     if (ascii_bulletin) {
       WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
     }
-  }
-  if (lists && !dry_run) {
-    PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
-                 BulletinWebPublications(ctx, *lists, outcome));
+    if (lists) {
+      PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
+                   BulletinWebPublications(ctx, *lists, outcome));
+    }
   }
   if (node_failure) throw *node_failure;
 }

@@ -46,7 +46,7 @@ class RunReport {
   void Prize(int place, int64_t number, const std::string& name, int32_t prize);
   // Ends the report once the run's files are in place and the nodes told (in a dry run: would
   // be): the counts, the prizes, the nodes told (`nodes_failed`: the node file stopped the
-  // update), the bulletin's first `list_length` places and the contest's days as they now stand.
+  // update), the bulletin's first `list_length` places and the contest's days as they now stand;
   // `lists`: the lists of QUORAX.INI, as their files show them; `bulletin_files`: the web outputs
   // of the bulletin's own list.
   void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted,

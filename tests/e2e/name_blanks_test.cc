@@ -29,6 +29,7 @@ std::string MakeBoard(const TempDir& dir, std::string renegade_path, const std::
   const std::string board = dir.File("BOARD");
   ProgramResult made = RunBuiltProgram("qxsample", {board, "12"}, dir.path());
   EXPECT_EQ(made.status, 0) << made.err;
+  std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
   std::string bytes = ReadBytes(board + "/QUORAX.CFG");
   ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
   if (size_t at = renegade_path.find("{dir}"); at != std::string::npos) {
