@@ -151,6 +151,17 @@ std::string ApplyOutput(ListSettings& list, std::string_view key, std::string_vi
   return "";
 }
 
+std::string ApplyPageTemplate(ListSettings& list, std::string_view, std::string_view value,
+                              int line) {
+  ListTemplateFile file;
+  std::string wrong = TakeText(value, 255, &file.name);
+  if (!wrong.empty()) return wrong;
+  if (file.name.empty()) return "no file name";
+  file.line = line;
+  list.page_template = std::move(file);
+  return "";
+}
+
 std::vector<ListKey> MakeListKeys() {
   return {
       ListKey{"by",
@@ -165,6 +176,11 @@ std::vector<ListKey> MakeListKeys() {
               ApplyTemplate},
       OutputKey("ans", "the name of the ANSI file to write"),
       OutputKey("asc", "the name of the plain-text file to write"),
+      WebOutputKey("png", "the name of the picture (PNG) to write"),
+      WebOutputKey("html", "the name of the web page to write"),
+      ListKey{"html-template", "the name of an HTML file with fields, with html =", false, false,
+              ApplyPageTemplate, true},
+      WebOutputKey("json", "the name of the JSON document to write"),
   };
 }
 
@@ -186,6 +202,12 @@ std::string_view CountHead(ListCount count) {
 
 ListKey OutputKey(std::string_view key, std::string_view allowed) {
   return ListKey{key, allowed, false, true, ApplyOutput};
+}
+
+ListKey WebOutputKey(std::string_view key, std::string_view allowed) {
+  ListKey entry = OutputKey(key, allowed);
+  entry.in_bulletin = true;
+  return entry;
 }
 
 const std::vector<ListKey>& ListKeys() {

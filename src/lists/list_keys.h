@@ -21,10 +21,14 @@ struct ListKey {
   // wrong with it, or "" when nothing is.
   std::string (*apply)(ListSettings& list, std::string_view key, std::string_view value,
                        int line) = nullptr;
+  bool in_bulletin = false;  // allowed in [bulletin] too (the web outputs)
 };
 
 // A key whose value names an output file of the list, kept in ListSettings::outputs[key].
 ListKey OutputKey(std::string_view key, std::string_view allowed);
+
+// A key of a web output (png, html, json), allowed in [bulletin] too.
+ListKey WebOutputKey(std::string_view key, std::string_view allowed);
 
 // Every key of a [list NAME] section, in the order the refusals name them.
 const std::vector<ListKey>& ListKeys();

@@ -28,9 +28,10 @@ const std::vector<ListForm>& ListForms();
 std::vector<Publication> ListPublications(const ListSettings& settings, const ShownList& list,
                                           const ListColors& colors);
 
-// Publishes every output of every list (`shown` in the order of `lists`) and shows the counts.
+// Publishes every output of every list (`shown` in the order of `lists`), after the web outputs
+// of the bulletin's own list (`bulletin_files`, of [bulletin]), and shows the counts.
 void PublishLists(Context& ctx, const ListsSettings& lists, const std::vector<ShownList>& shown,
-                  const ListColors& colors);
+                  const ListColors& colors, const std::vector<Publication>& bulletin_files = {});
 
 }  // namespace quorax
 

@@ -47,6 +47,7 @@ std::string_view CountHead(ListCount count);
 struct ListOutput {
   std::string name;
   int line = 0;
+  std::string host;  // the host path it names, once the lists are read
 };
 
 // A template: the file as named, the line that names it, and what it holds, once read.
@@ -57,8 +58,9 @@ struct ListTemplateFile {
 };
 
 struct ListSettings {
-  std::string name;  // the NAME of [list NAME], as written
-  int line = 0;      // the line of the section's head
+  std::string name;       // the NAME of [list NAME], as written; "bulletin" for [bulletin]
+  bool bulletin = false;  // the [bulletin] section
+  int line = 0;           // the line of the section's head
   ListCount by = ListCount::kPoints;
   int by_line = 0;  // 0: not given
   int top = 10;
@@ -66,6 +68,9 @@ struct ListSettings {
   std::string empty = "No User Ranked";
   std::vector<std::string> exclude;  // names in capitals, code page 437
   std::optional<ListTemplateFile> template_file;
+  // html-template =: a web page of the sysop's own with the same fields, in place of the
+  // built-in page of html =.
+  std::optional<ListTemplateFile> page_template;
   // The outputs by their key: "ans", "asc", and whatever other forms the keys name.
   std::map<std::string, ListOutput> outputs;
   // The keys given in the section, with their lines, for the checks that look at more than one.
@@ -75,9 +80,15 @@ struct ListSettings {
 // "QUORAX.INI:LINE: "
 std::string ListsFileLine(int line);
 
+// "[list NAME]", or "[bulletin]", as a refusal names the section.
+std::string SectionHead(const ListSettings& section);
+
 // Every list of QUORAX.INI, in the file's order.
 struct ListsSettings {
   std::vector<ListSettings> lists;
+  // [bulletin]: the web outputs of the bulletin's own list (its keys png, html, html-template and
+  // json only), none when the section is not there.
+  std::optional<ListSettings> bulletin;
 };
 
 inline constexpr int kMaxLists = 20;

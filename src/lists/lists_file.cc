@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "lists/list_keys.h"
 #include "platform/run_error.h"
@@ -14,7 +15,7 @@ namespace quorax {
 namespace {
 
 constexpr size_t kMaxListName = 40;
-constexpr char kSectionsAllowed[] = "allowed: [list NAME]";
+constexpr char kSectionsAllowed[] = "allowed: [list NAME], [bulletin]";
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -33,14 +34,24 @@ std::string InCapitals(std::string_view text) {
   return capitals;
 }
 
-std::string KeyNames() {
+// The keys of a section: all of them in [list NAME], the web outputs' in [bulletin].
+std::string KeyNames(bool bulletin) {
   std::string names;
   for (const ListKey& key : ListKeys()) {
+    if (bulletin && !key.in_bulletin) continue;
     if (!names.empty()) names += ", ";
     names += key.key;
   }
   return names;
 }
+
+}  // namespace
+
+std::string SectionHead(const ListSettings& section) {
+  return section.bulletin ? "[bulletin]" : "[list " + section.name + "]";
+}
+
+namespace {
 
 // The state of one parse: inih asks for the file line by line through Reader and hands over
 // each key through Handler; the section heads are taken in Reader, so that a section without
@@ -91,15 +102,16 @@ class Parse {
       return false;
     }
     const ListKey* rule = FindListKey(key);
-    if (!rule) {
-      Fail("unknown key \"" + std::string(key) + "\" in [list " + current_->name +
-           "] (allowed: " + KeyNames() + ")");
+    const bool bulletin = current_->bulletin;
+    if (!rule || (bulletin && !rule->in_bulletin)) {
+      Fail("unknown key \"" + std::string(key) + "\" in " + SectionHead(*current_) +
+           " (allowed: " + KeyNames(bulletin) + ")");
       return false;
     }
     const std::string name(key);
     if (auto given = current_->given.find(name); given != current_->given.end()) {
       if (!rule->repeatable) {
-        Fail(name + " = given twice in [list " + current_->name + "], first on line " +
+        Fail(name + " = given twice in " + SectionHead(*current_) + ", first on line " +
              std::to_string(given->second) + " (one " + name + " = per list)");
         return false;
       }
@@ -129,6 +141,7 @@ class Parse {
     head = Trimmed(head);
     const size_t blank = head.find_first_of(" \t");
     const std::string_view word = head.substr(0, blank);
+    if (InCapitals(head) == "BULLETIN") return OpenBulletin();
     if (InCapitals(word) != "LIST") {
       Fail("unknown section [" + std::string(head) + "] (" + kSectionsAllowed + ")");
       return false;
@@ -168,6 +181,22 @@ class Parse {
     return true;
   }
 
+  // The head "[bulletin]": the web outputs of the bulletin's own list.
+  bool OpenBulletin() {
+    if (settings_.bulletin) {
+      Fail("a second [bulletin], the first on line " + std::to_string(settings_.bulletin->line) +
+           " (one [bulletin] section)");
+      return false;
+    }
+    ListSettings bulletin;
+    bulletin.name = "bulletin";
+    bulletin.bulletin = true;
+    bulletin.line = line_;
+    settings_.bulletin = std::move(bulletin);
+    current_ = &*settings_.bulletin;
+    return true;
+  }
+
   std::string_view bytes_;
   size_t at_ = 0;
   int line_ = 0;
@@ -202,28 +231,48 @@ std::string HostPathOf(Files& files, const ListOutput& output, std::string_view 
   }
 }
 
+// Every section that names outputs: the lists, then [bulletin].
+template <typename Settings>
+auto OutputSections(Settings& settings) {
+  std::vector<decltype(&settings.lists.front())> sections;
+  for (auto& list : settings.lists) sections.push_back(&list);
+  if (settings.bulletin) sections.push_back(&*settings.bulletin);
+  return sections;
+}
+
+// Reads and parses the template `file` of `list`, given by `key` (`what` it holds, for the
+// refusal), its fields of places within the list's places.
+void ReadTemplate(Files& files, const ListSettings& list, ListTemplateFile& file,
+                  std::string_view key, std::string_view what) {
+  std::string bytes;
+  try {
+    bytes = files.ReadAll(file.name, FileSystem::Access::kRead);
+  } catch (const RunError& error) {
+    throw ListSettingsError(ListsFileLine(file.line) + std::string(key) + " = " + file.name +
+                            ": cannot be read: " + error.detail() + " (" + std::string(what) +
+                            ", a DOS name or a host path)");
+  }
+  file.art = ParseListTemplate(file.name, bytes);
+  // The bulletin's own list has as many places as QUORAX.CFG gives it; a field past them is
+  // filled with nothing.
+  if (list.bulletin || file.art.highest_place <= list.top) return;
+  for (const TemplateField& field : file.art.fields) {
+    if (field.place != file.art.highest_place) continue;
+    throw ListSettingsError(file.name + ":" + std::to_string(field.line) + ":" +
+                            std::to_string(field.column) + ": a field of place " +
+                            std::to_string(field.place) + " in [list " + list.name + "] of " +
+                            std::to_string(list.top) + " places (fields of places 01 to " +
+                            std::to_string(list.top) + ", or a larger top =)");
+  }
+}
+
 void ReadTemplates(Files& files, ListsSettings& settings) {
-  for (ListSettings& list : settings.lists) {
-    if (!list.template_file) continue;
-    ListTemplateFile& file = *list.template_file;
-    std::string bytes;
-    try {
-      bytes = files.ReadAll(file.name, FileSystem::Access::kRead);
-    } catch (const RunError& error) {
-      throw ListSettingsError(ListsFileLine(file.line) + "template = " + file.name +
-                              ": cannot be read: " + error.detail() +
-                              " (a file of ANSI art, a DOS name or a host path)");
+  for (ListSettings* list : OutputSections(settings)) {
+    if (list->template_file) {
+      ReadTemplate(files, *list, *list->template_file, "template", "a file of ANSI art");
     }
-    file.art = ParseListTemplate(file.name, bytes);
-    if (file.art.highest_place > list.top) {
-      for (const TemplateField& field : file.art.fields) {
-        if (field.place != file.art.highest_place) continue;
-        throw ListSettingsError(file.name + ":" + std::to_string(field.line) + ":" +
-                                std::to_string(field.column) + ": a field of place " +
-                                std::to_string(field.place) + " in [list " + list.name + "] of " +
-                                std::to_string(list.top) + " places (fields of places 01 to " +
-                                std::to_string(list.top) + ", or a larger top =)");
-      }
+    if (list->page_template) {
+      ReadTemplate(files, *list, *list->page_template, "html-template", "an HTML file with fields");
     }
   }
 }
@@ -245,10 +294,16 @@ ListsSettings ParseListsFile(std::string_view bytes) {
                             "key = value, blank, or a comment after ; or #)");
   }
   ListsSettings settings = std::move(parse.settings());
-  for (const ListSettings& list : settings.lists) {
-    if (list.outputs.empty()) {
-      throw ListSettingsError(ListsFileLine(list.line) + "[list " + list.name +
-                              "] writes no file (at least one of " + OutputKeyNames() + ")");
+  for (const ListSettings* list : OutputSections(settings)) {
+    if (list->outputs.empty()) {
+      throw ListSettingsError(
+          ListsFileLine(list->line) + SectionHead(*list) + " writes no file (at least one of " +
+          (list->bulletin ? std::string("png =, html =, json =") : OutputKeyNames()) + ")");
+    }
+    if (list->page_template && !list->outputs.contains("html")) {
+      throw ListSettingsError(ListsFileLine(list->page_template->line) + "html-template = " +
+                              list->page_template->name + " in " + SectionHead(*list) +
+                              " without html = (the page it fills is written to html =)");
     }
   }
   return settings;
@@ -267,14 +322,16 @@ std::optional<ListsSettings> ReadListsFile(Files& files) {
     int line;
   };
   std::map<std::string, Writer> writers;
-  for (const ListSettings& list : settings.lists) {
-    for (const auto& [key, output] : list.outputs) {
-      const std::string host = HostPathOf(files, output, key);
-      auto [found, added] = writers.try_emplace(host, Writer{&list, key, output.line});
+  for (ListSettings* list : OutputSections(settings)) {
+    for (auto& [key, output] : list->outputs) {
+      // Compared in capitals, as DOS names are; kept as the host spells it.
+      const std::string same_file = HostPathOf(files, output, key);
+      output.host = files.HostPath(output.name);
+      auto [found, added] = writers.try_emplace(same_file, Writer{list, key, output.line});
       if (added) continue;
-      throw ListSettingsError(ListsFileLine(output.line) + key + " = " + output.name +
-                              " of [list " + list.name + "] is the file that " + found->second.key +
-                              " = of [list " + found->second.list->name + "] writes, on line " +
+      throw ListSettingsError(ListsFileLine(output.line) + key + " = " + output.name + " of " +
+                              SectionHead(*list) + " is the file that " + found->second.key +
+                              " = of " + SectionHead(*found->second.list) + " writes, on line " +
                               std::to_string(found->second.line) +
                               " (a file of its own for each output)");
     }
@@ -286,7 +343,8 @@ void CheckListsForBoard(Context& ctx, const ListsSettings& lists, std::string_vi
   const std::string bulletin = InCapitals(ctx.files.HostPath(ctx.state.config.bulletin_name.str()));
   const std::string plain =
       ascii_bulletin.empty() ? "" : InCapitals(ctx.files.HostPath(ascii_bulletin));
-  for (const ListSettings& list : lists.lists) {
+  for (const ListSettings* section : OutputSections(lists)) {
+    const ListSettings& list = *section;
     if (list.by == ListCount::kFilePoints && !ctx.state.users().file_points_width) {
       throw ListSettingsError(ListsFileLine(list.by_line) +
                               "by = file-points: the user records of " +

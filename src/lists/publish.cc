@@ -37,6 +37,7 @@ std::optional<std::string> ContentThere(Files& files, const std::string& name) {
 }  // namespace
 
 bool HoldsTheSameContent(const std::string& old, const Publication& file) {
+  if (file.holds_same) return file.holds_same(old);
   if (old.size() != file.bytes.size()) return false;
   size_t from = 0;
   for (const auto& [offset, length] : file.date_spans) {

@@ -6,6 +6,7 @@
 #define QUORAX_LISTS_PUBLISH_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ struct Publication {
   // Where the date stands in `bytes` (offset, length): a file that differs only there holds the
   // same content.
   std::vector<std::pair<size_t, size_t>> date_spans;
+  // When set, whether the file there (its bytes) holds this content, in place of the date
+  // spans: for a picture, which shows its date in pixels, and a web page, whose date may differ
+  // in length.
+  std::function<bool(const std::string& old)> holds_same;
 };
 
 enum class Published { kCreated, kUnchanged };

@@ -10,6 +10,13 @@
 
 namespace quorax {
 
+// A file a list's output writes, as the report names it.
+struct ShownFile {
+  std::string key;    // the output's key: "ans", "asc", "png", "html", "json"
+  std::string name;   // as QUORAX.INI gives it
+  std::string holds;  // what it holds: "the list as a web page, its picture and a table"
+};
+
 // One place of a list. Texts are code page 437 bytes as USERS.DAT and the rank table store them.
 struct ShownPlace {
   int place = 0;          // 1 for the first place
@@ -32,6 +39,7 @@ struct ShownList {
   // <date>", or "... for the past N days" for the contest's period points in an /A run.
   std::string subtitle;
   std::string count_head;  // the head of the count's column: "Points", "Posts", "Upload KB", ...
+  std::vector<ShownFile> files;  // the files of its outputs, for the report
 };
 
 }  // namespace quorax

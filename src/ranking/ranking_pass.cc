@@ -11,6 +11,8 @@
 #include "data/renegade_files.h"
 #include "data/user_record.h"
 #include "lists/list_outputs.h"
+#include "lists/list_picture.h"
+#include "lists/web_outputs.h"
 #include "platform/run_error.h"
 #include "platform/test_pause.h"
 #include "ranking/ascii_bulletin.h"
@@ -250,17 +252,6 @@ void RecountPrizeWinner(Context& ctx, PassState& pass, PendingFile& users, int64
   });
 }
 
-// What follows from the committed files: the bulletin (and with --ascii-bulletin its plain-text
-// twin), then the files of the lists of `lists` (QUORAX.INI), `shown` as the run left them.
-void MakeOutputs(Context& ctx, const RankingOutcome& outcome, bool ascii_bulletin,
-                 const ListsSettings* lists, const std::vector<ShownList>& shown) {
-  WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  if (ascii_bulletin) {
-    WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
-  }
-  if (lists) PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config));
-}
-
 }  // namespace
 
 namespace {
@@ -410,6 +401,26 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report, const ListsSe
   }
 }
 
+namespace {
+
+// The web outputs of the bulletin's own list, of [bulletin]: its picture is the bulletin's .ANS
+// as it was just written.
+std::vector<Publication> BulletinWebPublications(const Context& ctx, const ListsSettings& lists,
+                                                 const RankingOutcome& outcome) {
+  if (!lists.bulletin) return {};
+  const Date today = ctx.clock.Today();
+  const ListRunFacts facts =
+      RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, today);
+  const ShownList shown = ShownBulletinList(ctx, outcome.list, outcome.list_length, facts);
+  ListFile ansi;
+  ansi.bytes =
+      BuildAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, today);
+  ansi.date_spans = SpansOf(ansi.bytes, facts.date);
+  return WebPublications(*lists.bulletin, shown, ansi);
+}
+
+}  // namespace
+
 void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
@@ -418,6 +429,9 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
   if (lists) {
     shown = outcome.lists.Shown(
         RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
+    for (size_t i = 0; i < shown.size() && i < lists->lists.size(); ++i) {
+      shown[i].files = OutputFilesOf(lists->lists[i]);
+    }
   }
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
   // a form that changes nothing in place only finds them. A node file that fails does not keep
@@ -433,11 +447,23 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
     }
   }
   if (report) {
-    report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
-                node_failure.has_value(), shown);
+    report->End(
+        ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
+        node_failure.has_value(), shown,
+        lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
   }
-  // Written only once the data files are in place.
-  ctx.publisher.AfterCommit([&] { MakeOutputs(ctx, outcome, ascii_bulletin, lists, shown); });
+  // Written only once the data files are in place; a form that put nothing in place writes no
+  // bulletin and no list.
+  ctx.publisher.AfterCommit([&] {
+    WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+    if (ascii_bulletin) {
+      WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+    }
+    if (lists) {
+      PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
+                   BulletinWebPublications(ctx, *lists, outcome));
+    }
+  });
   if (node_failure) throw *node_failure;
 }
 

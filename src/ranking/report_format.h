@@ -65,6 +65,8 @@ struct ReportEnd {
   bool ended = false;      // the contest ended with this run
   // The lists of QUORAX.INI, as their files show them (none without the file).
   std::vector<ShownList> lists;
+  // The web outputs of the bulletin's own list, of [bulletin] in QUORAX.INI.
+  std::vector<ShownFile> bulletin_files;
 };
 
 class ReportFormat {

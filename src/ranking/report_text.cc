@@ -131,8 +131,8 @@ class TextReport : public ReportFormat {
     text += "\n" + Counts(end.counts);
     if (end.prize_day) text += "\n" + Prizes(end);
     if (!end.node_file.empty()) text += "\n" + Nodes(end);
-    text += "\n" + Bulletin(end);
-    for (const ShownList& list : end.lists) text += "\n" + List(list);
+    text += "\n" + Bulletin(end) + Files(end.bulletin_files);
+    for (const ShownList& list : end.lists) text += "\n" + List(list) + Files(list.files);
     text += "\n" + Contest(end);
     return text;
   }
@@ -221,6 +221,15 @@ class TextReport : public ReportFormat {
                Left(entry.rank_text, kRankWidth) + "  " + Right(entry.points, kNumberWidth));
     }
     if (place == 0) text += Line("(no places: the settings list no user)");
+    return text;
+  }
+
+  // The files of a list's outputs and what each holds (in a dry run: would hold).
+  static std::string Files(const std::vector<ShownFile>& files) {
+    std::string text;
+    for (const ShownFile& file : files) {
+      text += Line("  " + file.key + " = " + file.name + ": " + file.holds);
+    }
     return text;
   }
 

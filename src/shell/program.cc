@@ -10,6 +10,7 @@
 
 #include "data/renegade_files.h"
 #include "lists/lists_file.h"
+#include "lists/web_outputs.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/file_system.h"
 #include "platform/files/host_paths.h"
@@ -219,6 +220,8 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
                          ctx.state.ascii_bulletin
                              ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
                              : std::string());
+      // A dry run draws no picture.
+      ctx.publisher.PrepareOutputs([&] { PrepareWebOutputs(*lists); });
     }
     try {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin and the lists.

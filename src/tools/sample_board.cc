@@ -440,6 +440,7 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   MakeFolder(root);
   MakeFolder(root / kSampleDataFolder);
   MakeFolder(root / kSampleBulletinFolder);
+  MakeFolder(root / kSampleWebFolder);
   if (board.node_folder == NodeFileFolder::kMultPath) MakeFolder(root / kSampleNodeFolder);
 
   SampleBoardSummary summary;
@@ -521,8 +522,9 @@ ProgramInfo QxsampleInfo(SampleBoardOptions* into) {
       "Writes a sample Renegade board into DIR (created when missing): RENEGADE.DAT,\n"
       "DATA/USERS.DAT with USERS made-up users (default 50), QUORAX.CFG, QUORAX.AWD,\n"
       "QUORAX.RNK, the bulletin folder MISC, and QUORAX.INI with three top lists (one\n"
-      "drawn by the template POSTERS.TPL). A DIR that already holds RENEGADE.DAT, a\n"
-      "USERS.DAT or a QUORAX file is left alone (exit status 1) unless --force is given.\n"
+      "drawn by the template POSTERS.TPL and shown on a web page in the folder www).\n"
+      "A DIR that already holds RENEGADE.DAT, a USERS.DAT or a QUORAX file is left\n"
+      "alone (exit status 1) unless --force is given.\n"
       "Then: cd DIR && quorax /M\n"
       "\n";
   std::vector<std::pair<std::string_view, Release>> layouts;
@@ -609,7 +611,8 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
       << "  QUORAX.AWD      a " << static_cast<int>(award.contest_days)
       << "-day contest, reset: the next /A run is its first day\n"
       << "  QUORAX.INI      three top lists: posters (template POSTERS.TPL) in MISC\\POSTERS.ANS,\n"
-      << "                  uploaders in MISC\\UPLOADS.ANS, callers in MISC\\CALLERS.ASC\n";
+      << "                  uploaders in MISC\\UPLOADS.ANS, callers in MISC\\CALLERS.ASC;\n"
+      << "                  the posters also as www/posters.png, .html and .json\n";
   if (request.multinode) {
     const std::string folder =
         board.node_folder == NodeFileFolder::kMultPath ? kSampleNodeFolder : kSampleDataFolder;

@@ -11,9 +11,12 @@ inline constexpr char kSampleListsFile[] = "QUORAX.INI";
 // The template, in the working folder beside QUORAX.INI: the sysop's drawing, which the board
 // never shows itself.
 inline constexpr char kSampleTemplateFile[] = "POSTERS.TPL";
+// The folder of the board's web page, as a web server would serve it: the top posters' picture,
+// page and JSON document.
+inline constexpr char kSampleWebFolder[] = "www";
 
-// QUORAX.INI: the top posters through the template, the top uploaders in the built-in design,
-// the top callers as plain text only.
+// QUORAX.INI: the top posters through the template (and on the web page of the folder www), the
+// top uploaders in the built-in design, the top callers as plain text only.
 std::string SampleListsFile();
 
 // The template of the top posters, code page 437: colours, blocks and shades, cursor moves

@@ -39,6 +39,7 @@ std::string MakeBoard(const TempDir& dir, std::string renegade_path, const std::
   config.bulletin_name.Set(bulletin);
   auto encoded = config.Encode();
   WriteBytes(board + "/QUORAX.CFG", std::string(CharView(encoded.data(), encoded.size())));
+  std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
   return board;
 }
 

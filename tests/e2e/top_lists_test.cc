@@ -493,14 +493,15 @@ TEST(TopListsE2eTest, AQuoraxIniTheRunCannotActOnStopsItWithNothingTouched) {
   };
   const Case cases[] = {
       {"r1567", "[lists posters]\nasc = P.ASC\n",
-       "QUORAX.INI:1: unknown section [lists posters] (allowed: [list NAME])"},
+       "QUORAX.INI:1: unknown section [lists posters] (allowed: [list NAME], [bulletin])"},
       {"r1567", "[list posters]\nasc = P.ASC\nbye = posts\n",
        "QUORAX.INI:3: unknown key \"bye\" in [list posters] (allowed: by, top, title, empty, "
-       "exclude, template, ans, asc)"},
+       "exclude, template, ans, asc, png, html, html-template, json)"},
       {"r1567", "[list posters]\ntop = 120\nasc = P.ASC\n",
        "QUORAX.INI:2: top = 120: \"120\" is no number of places (1 to 99 places)"},
       {"r1567", "; no output\n[list posters]\nby = posts\n",
-       "QUORAX.INI:2: [list posters] writes no file (at least one of ans =, asc =)"},
+       "QUORAX.INI:2: [list posters] writes no file (at least one of ans =, asc =, png =, html =, "
+       "json =)"},
       {"r1567", "[list a]\nasc = MISC\\P.ASC\n[list b]\nasc = misc/p.asc\n",
        "QUORAX.INI:4: asc = misc/p.asc of [list b] is the file that asc = of [list a] writes, on "
        "line 2 (a file of its own for each output)"},

@@ -22,6 +22,14 @@ TEST(ListsFileTest, EveryKeyOfAListIsTaken) {
       "ans = MISC\\POSTERS.ANS\n"
       "asc = /srv/bbs/posters.asc\n"
       "\n"
+      "png = /var/www/bbs/posters.png\n"
+      "html = /var/www/bbs/posters.html\n"
+      "html-template = posters.tmpl.html\n"
+      "json = /var/www/bbs/posters.json\n"
+      "\n"
+      "[BULLETIN]\n"
+      "html = /var/www/bbs/index.html\n"
+      "\n"
       "[List kb]\n"
       "by : upload-kb\n"
       "asc = KB.ASC\n");
@@ -40,6 +48,15 @@ TEST(ListsFileTest, EveryKeyOfAListIsTaken) {
   EXPECT_EQ(posters.template_file->name, "POSTERS.ANS");
   EXPECT_EQ(posters.outputs.at("ans").name, "MISC\\POSTERS.ANS");
   EXPECT_EQ(posters.outputs.at("asc").line, 12);
+  EXPECT_EQ(posters.outputs.at("png").name, "/var/www/bbs/posters.png");
+  EXPECT_EQ(posters.outputs.at("json").line, 17);
+  ASSERT_TRUE(posters.page_template);
+  EXPECT_EQ(posters.page_template->name, "posters.tmpl.html");
+  ASSERT_TRUE(settings.bulletin);
+  EXPECT_TRUE(settings.bulletin->bulletin);
+  EXPECT_EQ(settings.bulletin->line, 19);
+  EXPECT_EQ(settings.bulletin->outputs.size(), 1u);
+  EXPECT_EQ(settings.bulletin->outputs.at("html").name, "/var/www/bbs/index.html");
   const ListSettings& kb = settings.lists[1];
   EXPECT_EQ(kb.by, ListCount::kUploadKb);
   EXPECT_EQ(kb.top, 10);
@@ -57,12 +74,23 @@ TEST(ListsFileTest, WhatTheFileMayNotHoldIsRefusedWithItsLineAndWhatIsAllowed) {
   for (int i = 1; i <= 21; ++i)
     many += "[list l" + std::to_string(i) + "]\nasc = " + std::to_string(i) + ".ASC\n";
   const Case cases[] = {
-      {"[lsit a]\nasc = A.ASC\n", "QUORAX.INI:1: unknown section [lsit a] (allowed: [list NAME])"},
-      {"[list]\n", "QUORAX.INI:1: a list without a name (allowed: [list NAME])"},
-      {"top = 3\n", "QUORAX.INI:1: \"top\" before any section (allowed: [list NAME])"},
+      {"[lsit a]\nasc = A.ASC\n",
+       "QUORAX.INI:1: unknown section [lsit a] (allowed: [list NAME], [bulletin])"},
+      {"[list]\n", "QUORAX.INI:1: a list without a name (allowed: [list NAME], [bulletin])"},
+      {"top = 3\n", "QUORAX.INI:1: \"top\" before any section (allowed: [list NAME], [bulletin])"},
       {"[list a]\nasc = A.ASC\ntpo = 3\n",
        "QUORAX.INI:3: unknown key \"tpo\" in [list a] (allowed: by, top, title, empty, exclude, "
-       "template, ans, asc)"},
+       "template, ans, asc, png, html, html-template, json)"},
+      {"[bulletin]\nhtml = top.html\ntop = 3\n",
+       "QUORAX.INI:3: unknown key \"top\" in [bulletin] (allowed: png, html, html-template, json)"},
+      {"[bulletin]\n",
+       "QUORAX.INI:1: [bulletin] writes no file (at least one of png =, html =, "
+       "json =)"},
+      {"[bulletin]\njson = b.json\n[Bulletin]\n",
+       "QUORAX.INI:3: a second [bulletin], the first on line 1 (one [bulletin] section)"},
+      {"[list a]\npng = a.png\nhtml-template = mine.html\n",
+       "QUORAX.INI:3: html-template = mine.html in [list a] without html = (the page it fills is "
+       "written to html =)"},
       {"[list a]\nasc = A.ASC\nby = post\n",
        "QUORAX.INI:3: by = post: unknown count \"post\" (points, period, posts, calls, uploads, "
        "upload-kb, downloads, credits, file-points)"},
@@ -89,7 +117,8 @@ TEST(ListsFileTest, WhatTheFileMayNotHoldIsRefusedWithItsLineAndWhatIsAllowed) {
       {"[list a]\nans =\n",
        "QUORAX.INI:2: ans = : no file name (the name of the ANSI file to write)"},
       {"[list a]\nby = posts\n",
-       "QUORAX.INI:1: [list a] writes no file (at least one of ans =, asc =)"},
+       "QUORAX.INI:1: [list a] writes no file (at least one of ans =, asc =, png =, html =, "
+       "json =)"},
       {"[list a]\nasc = A.ASC\n[list A]\n",
        "QUORAX.INI:3: a second [list A], the first on line 1 (each list a name of its own)"},
       {"[list a]\nasc = A.ASC\njust words\n",

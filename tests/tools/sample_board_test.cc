@@ -59,7 +59,7 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
 
   EXPECT_EQ(ListDir(board),
             (std::vector<std::string>{"DATA", "MISC", "POSTERS.TPL", "QUORAX.AWD", "QUORAX.CFG",
-                                      "QUORAX.INI", "QUORAX.RNK", "RENEGADE.DAT"}));
+                                      "QUORAX.INI", "QUORAX.RNK", "RENEGADE.DAT", "www"}));
   EXPECT_EQ(ListDir(board + "/DATA"), std::vector<std::string>{"USERS.DAT"});
   EXPECT_TRUE(ListDir(board + "/MISC").empty());
 
