@@ -107,7 +107,7 @@ std::optional<InfoAnswer> ReadCommandLine(const std::vector<std::string>& args,
   if (line.parameters.size() > 1 && RankingModeOf(line.parameters[0])) {
     const std::string& word = line.parameters[1];
     return UsageError(info, !word.empty() && word[0] == '-'
-                                ? "unknown option " + word + ": options begin with --"
+                                ? "unknown option \"" + word + "\": options begin with --"
                                 : "unknown parameter \"" + word + "\" after " + line.parameters[0] +
                                       ": the mode is the only parameter");
   }

@@ -55,7 +55,7 @@ std::string Complaint(const CommandLineOption& given, const std::vector<Option>&
   }
   auto known = std::find_if(options.begin(), options.end(),
                             [&](const Option& o) { return o.name == given.name; });
-  if (known == options.end()) return "unknown option " + given.name;
+  if (known == options.end()) return "unknown option \"" + given.name + "\"";
   if (!given.value) {
     return known->bare ? ""
                        : given.name + " needs a value: " + given.name + "=" + WhatItTakes(*known);
