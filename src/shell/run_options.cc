@@ -81,12 +81,13 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
       "\n"
       "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
       "2 a wrong command line; 64 the first parameter is no mode (\"Invalid Command Line\n"
-      "Parameter\"); 75 try again later (another run holds the folder or the board,\n"
-      "USERS.DAT kept changing, or a dry run found the last run's commit, which a real\n"
-      "start completes); 78 a settings file the mode needs is missing (\"CONFIGURATION\n"
-      "FILE NOT FOUND.\"); 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM; N runtime\n"
-      "error N, whose line on standard error says when the run's files were committed\n"
-      "before it. Every failure is a status of 1 or more. The manual page: man " +
+      "Parameter Specified\"); 75 try again later (another run holds the folder or the\n"
+      "board, USERS.DAT kept changing, or a dry run found the last run's commit, which\n"
+      "a real start completes); 78 a settings file the mode needs is missing\n"
+      "(\"CONFIGURATION FILE NOT FOUND.\"); 129, 130, 143 stopped by SIGHUP, SIGINT,\n"
+      "SIGTERM; N runtime error N, whose line on standard error says when the run's\n"
+      "files were committed before it. Every failure is a status of 1 or more. The\n"
+      "manual page: man " +
       name + "\n";
   return info;
 }
