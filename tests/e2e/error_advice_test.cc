@@ -118,6 +118,20 @@ TEST(ErrorAdviceE2eTest, ADriveVariableThatNamesNoFolderIsNamedWithItsValue) {
   }
 }
 
+// The report is kept in the system's temporary folder while the run goes (a board's own folder
+// may not keep a file without a name); a TMPDIR that names no folder to write in stops the run
+// before anything is written, naming the variable.
+TEST(ErrorAdviceE2eTest, ATemporaryFolderThatCannotTakeTheReportNamesTMPDIR) {
+  TempDir dir;
+  MakeBoard(dir);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"/A", "--report"}, {"/M", "--dry-run"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    ExpectAdvice(dir, Start{args, {{"TMPDIR", dir.File("gone")}}}, 3,
+                 {dir.File("gone/"), "set TMPDIR to a folder this user may write"});
+  }
+}
+
 TEST(ErrorAdviceE2eTest, ALayoutThatDoesNotFitTheFilesSaysWhichReleaseTheSizesPointTo) {
   struct Case {
     const char* board;
