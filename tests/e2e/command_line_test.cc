@@ -2,6 +2,7 @@
 // touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +115,8 @@ TEST(CommandLineE2eTest, AWordAfterTheModeThatIsNoOptionStopsBeforeAnythingIsTou
     EXPECT_EQ(result.out, "") << what;
     EXPECT_NE(result.err.find(c.told), std::string::npos) << what << "\n" << result.err;
     EXPECT_NE(result.err.find("usage: quorax [/M | /A] [OPTION...]"), std::string::npos) << what;
+    // The word stays in sight on an 80 x 25 terminal: the refusal is three lines.
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 3) << result.err;
     EXPECT_EQ(testing::FilesWithTimes(dir.path()), before) << what;
   }
 }

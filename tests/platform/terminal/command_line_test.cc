@@ -81,6 +81,11 @@ TEST(CommandLineTest, AnswersHelpVersionAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(answer->text.substr(0, c.text.size()), c.text);
     EXPECT_EQ(answer->to_stderr, c.to_stderr);
   }
+  // A refusal is short, so that the word refused stays in sight on a terminal of 25 rows: the
+  // usage line and where the rest is, not the whole help.
+  Settings settings;
+  EXPECT_EQ(ParseOptions(SplitCommandLine({"/M", "--nope"}), Info(&settings))->text,
+            "prog: unknown option \"--nope\"\nusage: prog\nprog --help lists the options.\n");
 }
 
 TEST(CommandLineTest, EachOptionSetsWhatItsEntrySays) {
