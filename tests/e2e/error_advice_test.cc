@@ -82,8 +82,8 @@ TEST(ErrorAdviceE2eTest, ADataFolderGivenRelativelyIsTakenFromTheWorkingFolder) 
   const std::string working = fs::canonical(dir.path()).string();
   ExpectAdvice(dir, Start{{"/M"}, {{"QUORAX_DRIVE_C", dir.File("c")}}}, 3,
                {"DATA\\USERS.DAT", "the data folder \"DATA\\\" comes from RENEGADE.DAT",
-                "relative to the working folder \"" + working + "\"",
-                "not the folder of RENEGADE.DAT (\"" + dir.File("c/RENEGADE") + "\")"});
+                "relative to the working folder " + working + ",",
+                "not the folder of RENEGADE.DAT (" + dir.File("c/RENEGADE") + ")"});
 
   // Started in the folder of RENEGADE.DAT, QUORAX finds what Renegade finds: a data folder that
   // is not there is only that.
