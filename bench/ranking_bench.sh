@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Times a ranking run ("quorax /M") on large sample boards against two floors, in turn in the same
-# run (run, F2, F3, run, F2, F3, ...), and reports medians, minimum and maximum, the ratios taken
-# round by round, and the run's peak memory. A benchmark, not a test: the figures depend on the
-# machine and its disk.
+# run (run, run with lists, F2, F3, run with web outputs, run, ...), and reports medians, minimum
+# and maximum, the ratios taken round by round, and the run's peak memory. "run" is a board without
+# QUORAX.INI; "with lists" the same board with the three top lists of qxsample's QUORAX.INI, without
+# their web outputs; "and web outputs" with them (the top posters' picture, page and JSON
+# document, written anew each round). A benchmark, not a test: the figures depend on the machine
+# and its disk.
 #
 #   bench/ranking_bench.sh [ROUNDS]     default 9 rounds after a warm-up
 #
@@ -21,7 +24,9 @@
 # with the same floors), TMPDIR (where the boards are made; removed at the end unless
 # BENCH_KEEP=1).
 # Targets: at 100000 users a median of at most 1.2 x F2 and 1.25 x F3, at 10000 users at most
-# 1.4 x F2; peak memory under 5 MB.
+# 1.4 x F2; with the three lists at most 1.10 x the run without them; peak memory under 5 MB; the
+# web outputs at most 20 ms more than the lists alone, peak memory under 8 MB (not met: libgd's
+# image libraries, which libansilove brings, take some 7 MB of it).
 set -euo pipefail
 
 rounds=${1:-9}
@@ -70,6 +75,23 @@ time_ranking() {
   echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ {print $2}' time.txt)"
 }
 
+# The same run with the lists of qxsample's QUORAX.INI, kept aside as lists.ini between the runs
+# (without the web outputs of its top posters).
+time_ranking_lists() {
+  cp lists.ini QUORAX.INI
+  time_ranking
+  rm QUORAX.INI
+}
+
+# The same lists with the top posters' picture, page and JSON document (web.ini, qxsample's own
+# QUORAX.INI), written anew each time.
+time_ranking_web() {
+  cp web.ini QUORAX.INI
+  rm -f www/posters.*
+  time_ranking
+  rm QUORAX.INI
+}
+
 # F2: each copy replaces the one of the round before, as the run replaces USERS.RNK and USERS.DAT.
 time_f2() {
   local start
@@ -93,13 +115,17 @@ bench_board() {
   "$build/bin/qxsample" "$board" "$users" $args >/dev/null
   (
     cd "$board"
+    mv QUORAX.INI web.ini
+    grep -Ev '^(png|html|json) =' web.ini >lists.ini
     # Warm-up: the page cache holds the board, and the tracking files of a first run exist, as on
     # a board that is ranked every day.
     time_ranking >/dev/null
+    time_ranking_lists >/dev/null
     time_f2 >/dev/null
     time_f3 >/dev/null
+    time_ranking_web >/dev/null
     for ((i = 1; i <= rounds; i++)); do
-      echo "$(time_ranking) $(time_f2) $(time_f3)"
+      echo "$(time_ranking) $(time_ranking_lists) $(time_f2) $(time_f3) $(time_ranking_web)"
     done
   ) | awk -v users="$users" -v size="$(stat -c %s "$board/DATA/USERS.DAT")" -v rounds="$rounds" \
     -v args="$args" '
@@ -114,20 +140,29 @@ bench_board() {
       printf "  %-18s %8.3f%s %8.3f %8.3f  %s\n", label, m, unit, a[1], a[n], target
     }
     {
-      run[NR] = $1 / 1e9; f2[NR] = $3 / 1e9; f3[NR] = $4 / 1e9
-      r2[NR] = $1 / $3; r3[NR] = $1 / $4
+      run[NR] = $1 / 1e9; lists[NR] = $3 / 1e9; f2[NR] = $5 / 1e9; f3[NR] = $6 / 1e9
+      r2[NR] = $1 / $5; r3[NR] = $1 / $6; rl[NR] = $3 / $1
+      web[NR] = $7 / 1e9; wl[NR] = ($7 - $3) / 1e6
       if ($2 > peak) peak = $2
+      if ($4 > peak_lists) peak_lists = $4
+      if ($8 > peak_web) peak_web = $8
     }
     END {
       printf "%d users%s, USERS.DAT %d bytes, %d rounds after a warm-up\n", users,
         args == "" ? "" : " (" args ")", size, rounds
       printf "  %-18s %9s %8s %8s\n", "", "median", "min", "max"
       row("quorax /M", run, NR, " s", "")
+      row("with 3 lists", lists, NR, " s", "")
+      row("and web outputs", web, NR, " s", "")
       row("F2 2 x cp + sync", f2, NR, " s", "")
       row("F3 durable floor", f3, NR, " s", "")
       row("run / F2", r2, NR, "  ", users >= 100000 ? "target <= 1.20" : "target <= 1.40")
       row("run / F3", r3, NR, "  ", users >= 100000 ? "target <= 1.25" : "")
+      row("lists / run", rl, NR, "  ", "target <= 1.10")
+      row("web - lists", wl, NR, "ms", "target <= 20 ms")
       printf "  %-18s %8.1f MB                    target < 5 MB\n", "peak memory", peak / 1024
+      printf "  %-18s %8.1f MB                    target < 5 MB\n", "with 3 lists", peak_lists / 1024
+      printf "  %-18s %8.1f MB                    target < 8 MB\n", "and web outputs", peak_web / 1024
     }'
   rm -rf "$board"
 }

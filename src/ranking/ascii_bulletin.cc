@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "lists/shown_text.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/files/file_errors.h"
@@ -44,15 +45,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-// A text of user data in 7 bits: cut to its capacity, control bytes as '?', code page 437
-// characters by their stand-ins.
+// A text of user data in 7 bits, in `capacity` columns: control bytes as '?', code page 437
+// characters by their stand-ins (a box piece may so become a '|'), and no Renegade code left in
+// it (a blank after the '|', '^' or '%' that would begin one). What follows it is a blank or a bar.
 std::string PlainText(const std::string& text, size_t capacity) {
   std::string plain = text.substr(0, capacity);
   for (char& c : plain) {
     const auto byte = static_cast<uint8_t>(c);
     c = IsControlByte(byte) ? '?' : Cp437ToAscii(byte);
   }
-  return plain;
+  return PlainShownCell(plain, capacity);
 }
 
 // `text` left-aligned in `width` columns.

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "lists/shown_text.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/terminal/console.h"
@@ -53,20 +54,12 @@ std::string FrameLine(char left, char tee, char right) {
   return line;
 }
 
-// A text of user data cut to its capacity, with every control byte written as '?' so that no
-// caller's terminal receives escape sequences from it. Bytes from 0x80 up are code page 437
-// characters and stay.
-std::string SafeText(const std::string& text, size_t capacity) {
-  return WithoutControlBytes(text.substr(0, capacity));
-}
-
-// The day count of the award subtitle. After a restart the countdown has already set the days
-// left to a full new period, so the finished period's length is shown; with no contest set up
-// the difference means nothing and 0 is shown.
-int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
-  const int days = award.contest_days - award.days_left;
-  if (days >= 0) return days;
-  return contest_restarted ? award.contest_days + 1 : 0;
+// A text of user data cut to its capacity and shown as stored in the colour `cell_sgr`: every
+// control byte written as '?', so that no caller's terminal receives escape sequences from it,
+// and no Renegade code left in it. Bytes from 0x80 up are code page 437 characters and stay.
+// What follows it in the file is an escape sequence.
+std::string SafeText(const std::string& text, size_t capacity, const std::string& cell_sgr) {
+  return AnsiShownText(std::string_view(text).substr(0, capacity), cell_sgr);
 }
 
 // The year of the plain subtitle: the year less 1900 up to 1999, as the board's DOS tools wrote
@@ -84,13 +77,14 @@ std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& color
   const std::string border = Sgr(colors.border_sgr);
   std::string out;
   out += kVertical + Sgr(colors.rank_sgr) + std::to_string(i) + ".\x1b[" + row + ";7H" + border +
-         kVertical + Sgr(colors.user_sgr) + SafeText(entry.user_name, kUserNameCapacity) + "\x1b[s";
+         kVertical + Sgr(colors.user_sgr) +
+         SafeText(entry.user_name, kUserNameCapacity, Sgr(colors.user_sgr)) + "\x1b[s";
   out += kLineEnd;
   out += "\x1b[u\x1b[" + row + ";43H\x1b[s";
   out += kLineEnd;
   out += "\x1b[u" + border + kVertical + Sgr(colors.rank_name_sgr) +
-         SafeText(entry.rank_text, kRankTextCapacity) + "\x1b[" + row + ";70H" + border +
-         kVertical + "\x1b[s";
+         SafeText(entry.rank_text, kRankTextCapacity, Sgr(colors.rank_name_sgr)) + "\x1b[" + row +
+         ";70H" + border + kVertical + "\x1b[s";
   out += kLineEnd;
   out += "\x1b[u" + Sgr(colors.points_sgr) + std::to_string(entry.points) + "\x1b[" + row + ";77H" +
          border + kVertical + " ";
@@ -99,6 +93,12 @@ std::string EntryLines(const TopEntry& entry, int i, const BulletinColors& color
 }
 
 }  // namespace
+
+int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
+  const int days = award.contest_days - award.days_left;
+  if (days >= 0) return days;
+  return contest_restarted ? award.contest_days + 1 : 0;
+}
 
 std::string ColorToSgr(uint8_t color) {
   const int pc_color = color & 0x0F;
@@ -121,8 +121,12 @@ std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const D
     return "Userbase Rankings for the past " +
            std::to_string(ContestDayCount(ctx.state.award, contest_restarted)) + " days";
   }
-  return std::string(kPlainSubtitleLead) + std::to_string(today.month) + "/" +
-         std::to_string(today.day) + "/" + BulletinYear(today.year);
+  return std::string(kPlainSubtitleLead) + BulletinDate(today);
+}
+
+std::string BulletinDate(const Date& today) {
+  return std::to_string(today.month) + "/" + std::to_string(today.day) + "/" +
+         BulletinYear(today.year);
 }
 
 std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count,

@@ -36,6 +36,14 @@ void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contes
 // How the plain variant's subtitle begins; the date follows it.
 inline constexpr std::string_view kPlainSubtitleLead = "Userbase Rankings as of ";
 
+// The day count of the award subtitle. After a restart the countdown has already set the days
+// left to a full new period, so the finished period's length is shown; with no contest set up
+// the difference means nothing and 0 is shown.
+int ContestDayCount(const AwardRecord& award, bool contest_restarted);
+
+// The date as the plain subtitle writes it: month/day/year ("12/25/26").
+std::string BulletinDate(const Date& today);
+
 // The subtitle's text, without its colour and cursor moves: the award variant's day count when
 // the run mode is "/A", today's date otherwise.
 std::string BulletinSubtitle(const Context& ctx, bool contest_restarted, const Date& today);

@@ -10,6 +10,9 @@
 #include "data/endian.h"
 #include "data/renegade_files.h"
 #include "data/user_record.h"
+#include "lists/list_outputs.h"
+#include "lists/list_picture.h"
+#include "lists/web_outputs.h"
 #include "platform/run_error.h"
 #include "platform/test_pause.h"
 #include "ranking/ascii_bulletin.h"
@@ -23,6 +26,7 @@
 #include "ranking/run_commit.h"
 #include "ranking/run_messages.h"
 #include "ranking/run_report.h"
+#include "ranking/shown_lists.h"
 #include "ranking/top_list.h"
 #include "ranking/top_list_insert.h"
 #include "ranking/track_index.h"
@@ -148,8 +152,13 @@ class ProgressLine {
 
 // Everything one pass works with besides the files.
 struct PassState {
-  PassState(bool award, bool prizes, int length, const ConfigRecord& config)
-      : award_run(award), prize_day(prizes), list_length(length), weights(config) {}
+  PassState(bool award, bool prizes, int length, const ConfigRecord& config,
+            const ListsSettings* lists)
+      : award_run(award),
+        prize_day(prizes),
+        list_length(length),
+        weights(config),
+        top_lists(lists) {}
 
   const bool award_run;
   const bool prize_day;  // the last day of a contest
@@ -159,6 +168,8 @@ struct PassState {
   TrackRecord track;  // all zero until a tracking record is read
   PrizeWinners winners;
   std::unique_ptr<TrackIndex> by_name;  // QUORAX.BK's records by name, when it exists
+  ListCollector top_lists;              // the lists of QUORAX.INI
+  int users_ranked = 0;
 };
 
 // Loads the track buffer with the user's own tracking record when the buffer follows someone
@@ -211,6 +222,12 @@ RankedUser RankUser(Context& ctx, PassState& pass, UserRecord& user, int64_t pos
         MakeTopEntry(user, period_points, RankNameField(user, config.sysop_string_number, rank)));
   }
   if (pass.prize_day) pass.winners.Consider(position, period_points);
+  ++pass.users_ranked;
+  if (!pass.top_lists.empty()) {
+    pass.top_lists.Offer(position, user, points, period_points,
+                         (user.StateFlags() & kNoPointsStateFlag) != 0,
+                         [&] { return RankNameField(user, config.sysop_string_number, rank); });
+  }
   return RankedUser{points, period_points, paid};
 }
 
@@ -227,6 +244,18 @@ void ReportPrizes(RunReport& report, PendingFile& users, const PrizeWinners& win
     report.Prize(place, position, UserRecord(layout, ByteData(bytes)).UserName(),
                  prizes[static_cast<size_t>(place - 1)]);
   }
+}
+
+// A prize winner's record as the prizes left it, for the lists by the award currency.
+void RecountPrizeWinner(Context& ctx, PassState& pass, PendingFile& users, int64_t position) {
+  const UserLayout& layout = ctx.state.users();
+  const std::string bytes =
+      users.ReadAt(position * static_cast<int64_t>(layout.record_size), layout.record_size);
+  if (bytes.size() != layout.record_size) return;
+  const UserRecord user(layout, ByteData(bytes));
+  pass.top_lists.Recount(position, user, [&] {
+    return RankNameField(user, ctx.state.config.sysop_string_number, nullptr);
+  });
 }
 
 }  // namespace
@@ -305,12 +334,12 @@ PassFiles RankAllUsers(Context& ctx, PassState& pass, UserFileBackup& users_in,
 
 }  // namespace
 
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report, const ListsSettings* lists) {
   State& state = ctx.state;
   Screen& screen = ctx.console.screen();
   const bool award_run = state.run_mode == RunMode::kAward;
   PassState pass(award_run, award_run && state.award.days_left == 0,
-                 TopListLength(state.config.top_user_count), state.config);
+                 TopListLength(state.config.top_user_count), state.config, lists);
 
   // USERS.DAT is read once, by the pass, and copied to USERS.RNK as the pass reads it.
   ShowBackupMessages(ctx.console);
@@ -335,6 +364,7 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
   if (pass.prize_day) {
     for (int64_t position : PayPrizes(users_out, pass.winners, state.award, ctx.edition, layout)) {
       changed.Mark(position);
+      if (!pass.top_lists.empty()) RecountPrizeWinner(ctx, pass, users_out, position);
     }
     if (report) ReportPrizes(*report, users_out, pass.winners, state.award, layout);
   }
@@ -355,17 +385,19 @@ RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report) {
     // USERS.DAT is replaced only while it is still the file that USERS.RNK was copied from.
     CommitRunFiles(ctx.files, run_files, state.user_file_copy);
   }
-  return RankingOutcome{pass.list, pass.list_length, countdown.restarted, changed.TakePositions()};
+  return RankingOutcome{pass.list,           pass.list_length,
+                        countdown.restarted, changed.TakePositions(),
+                        pass.users_ranked,   std::move(pass.top_lists)};
 }
 
-RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
+RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report, const ListsSettings* lists) {
   // Each attempt starts from the settings as they were loaded: a withdrawn attempt may have
   // counted the contest day down, or ended the contest and so set the mode back to "/M".
   const State loaded = ctx.state;
   for (int attempt = 1;; ++attempt) {
     try {
       if (report) report->Begin(ctx);
-      return RebuildUserFiles(ctx, report);
+      return RebuildUserFiles(ctx, report, lists);
     } catch (const FileChanged&) {
       // A caller's record was saved meanwhile: nothing was put in place, and the run's temporary
       // files are gone. Start over from a fresh copy.
@@ -381,11 +413,39 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report) {
   }
 }
 
-void RunRankingPass(Context& ctx, RunReport* report) {
+namespace {
+
+// The web outputs of the bulletin's own list, of [bulletin]: its picture is the bulletin's .ANS
+// as it was just written.
+std::vector<Publication> BulletinWebPublications(const Context& ctx, const ListsSettings& lists,
+                                                 const RankingOutcome& outcome) {
+  if (!lists.bulletin) return {};
+  const Date today = ctx.clock.Today();
+  const ListRunFacts facts =
+      RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, today);
+  const ShownList shown = ShownBulletinList(ctx, outcome.list, outcome.list_length, facts);
+  ListFile ansi;
+  ansi.bytes =
+      BuildAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, today);
+  ansi.date_spans = SpansOf(ansi.bytes, facts.date);
+  return WebPublications(*lists.bulletin, shown, ansi);
+}
+
+}  // namespace
+
+void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
   const bool dry_run = ctx.state.dry_run;
   if (ascii_bulletin) CheckAsciiBulletinName(ctx);
-  RankingOutcome outcome = RankWhileUnchanged(ctx, report);
+  RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
+  std::vector<ShownList> shown;
+  if (lists) {
+    shown = outcome.lists.Shown(
+        RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
+    for (size_t i = 0; i < shown.size() && i < lists->lists.size(); ++i) {
+      shown[i].files = OutputFilesOf(lists->lists[i]);
+    }
+  }
   // The nodes of callers on line are told first, so that none writes an old copy back at logoff;
   // a dry run only finds them. A node file that fails does not keep the report or the bulletin
   // from being written.
@@ -400,15 +460,21 @@ void RunRankingPass(Context& ctx, RunReport* report) {
     }
   }
   if (report) {
-    report->End(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
-                node_failure.has_value());
+    report->End(
+        ctx, outcome.list, outcome.list_length, outcome.contest_restarted, nodes,
+        node_failure.has_value(), shown,
+        lists && lists->bulletin ? OutputFilesOf(*lists->bulletin) : std::vector<ShownFile>());
   }
-  // A dry run writes no bulletin: nothing of the board changed.
+  // A dry run writes no bulletin and no list: nothing of the board changed.
   if (!dry_run) {
     // Written only once the data files are in place.
     WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
     if (ascii_bulletin) {
       WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+    }
+    if (lists) {
+      PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
+                   BulletinWebPublications(ctx, *lists, outcome));
     }
   }
   if (node_failure) throw *node_failure;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/state.h"
+#include "lists/list_collector.h"
+#include "lists/list_settings.h"
 #include "platform/files/files.h"
 #include "ranking/top_list.h"
 
@@ -20,6 +22,9 @@ struct RankingOutcome {
   bool contest_restarted = false;  // this run's countdown restarted the contest
   // On a board with a node file: true at the positions of the user records the run changed.
   std::vector<bool> changed_records;
+  int users_ranked = 0;  // the users not left out by the exclusions
+  // The places of the lists of QUORAX.INI, gathered in the same pass.
+  ListCollector lists{nullptr};
 };
 
 // Rebuilds USERS.DAT and QUORAX.USR in one pass over them, reading USERS.DAT once and copying it
@@ -27,8 +32,10 @@ struct RankingOutcome {
 // and counts the contest down in award mode, and puts the data files in place together, while
 // USERS.DAT is still the file that was read (FileChanged otherwise, with nothing put in place).
 // Every user goes to `report`, when given. A dry run reads its copy of QUORAX.USR from a
-// temporary file of its own, and puts nothing in place.
-RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report = nullptr);
+// temporary file of its own, and puts nothing in place. Each ranked user is offered to the lists
+// of `lists`, when given.
+RankingOutcome RebuildUserFiles(Context& ctx, RunReport* report = nullptr,
+                                const ListsSettings* lists = nullptr);
 
 // A run gives up after this many attempts in all when USERS.DAT changes during every one.
 inline constexpr int kRankingAttempts = 3;
@@ -42,12 +49,15 @@ class UserFileKeptChanging : public std::exception {
 // The rebuild of the user files with their backup copies, started over from a fresh read of
 // USERS.DAT and the settings as loaded (and the report begun anew) when the board wrote USERS.DAT
 // meanwhile. Throws UserFileKeptChanging after kRankingAttempts attempts.
-RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report = nullptr);
+RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report = nullptr,
+                                  const ListsSettings* lists = nullptr);
 
 // The ranking run: RankWhileUnchanged and the end of the report, then the nodes of callers on
 // line whose records changed are told, then the bulletin of the run's best users (and, with
-// --ascii-bulletin, its plain-text twin). A dry run ends after the report.
-void RunRankingPass(Context& ctx, RunReport* report = nullptr);
+// --ascii-bulletin, its plain-text twin), then the files of the lists of `lists` (QUORAX.INI),
+// each only when its content changed. A dry run ends after the report, which shows the lists.
+void RunRankingPass(Context& ctx, RunReport* report = nullptr,
+                    const ListsSettings* lists = nullptr);
 
 }  // namespace quorax
 

@@ -10,6 +10,7 @@
 
 #include "data/edition.h"
 #include "data/run_mode.h"
+#include "lists/shown_list.h"
 #include "ranking/node_update.h"
 #include "ranking/top_list.h"
 #include "ranking/user_change.h"
@@ -62,6 +63,10 @@ struct ReportEnd {
   int days_left_after = 0;
   bool restarted = false;  // this run's countdown started the contest again
   bool ended = false;      // the contest ended with this run
+  // The lists of QUORAX.INI, as their files show them (none without the file).
+  std::vector<ShownList> lists;
+  // The web outputs of the bulletin's own list, of [bulletin] in QUORAX.INI.
+  std::vector<ShownFile> bulletin_files;
 };
 
 class ReportFormat {

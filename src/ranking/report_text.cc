@@ -1,4 +1,5 @@
 // The report as a table for a terminal of 80 columns or a log.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,7 +131,8 @@ class TextReport : public ReportFormat {
     text += "\n" + Counts(end.counts);
     if (end.prize_day) text += "\n" + Prizes(end);
     if (!end.node_file.empty()) text += "\n" + Nodes(end);
-    text += "\n" + Bulletin(end);
+    text += "\n" + Bulletin(end) + Files(end.bulletin_files);
+    for (const ShownList& list : end.lists) text += "\n" + List(list) + Files(list.files);
     text += "\n" + Contest(end);
     return text;
   }
@@ -219,6 +221,34 @@ class TextReport : public ReportFormat {
                Left(entry.rank_text, kRankWidth) + "  " + Right(entry.points, kNumberWidth));
     }
     if (place == 0) text += Line("(no places: the settings list no user)");
+    return text;
+  }
+
+  // The files of a list's outputs and what each holds (in a dry run: would hold).
+  static std::string Files(const std::vector<ShownFile>& files) {
+    std::string text;
+    for (const ShownFile& file : files) {
+      text += Line("  " + file.key + " = " + file.name + ": " + file.holds);
+    }
+    return text;
+  }
+
+  // A list of QUORAX.INI: its places, the empty ones with the empty text.
+  static std::string List(const ShownList& list) {
+    std::string text = Line("The list " + list.name + " (by " + list.by + "), " + list.title + ":");
+    text += Line("  Rank  " + Left("User Name", kNameWidth) + "  " + Left("Rank Name", kRankWidth) +
+                 "  " + list.count_head);
+    text += Line(Rule(kNumberWidth) + "  " + Rule(kNameWidth) + "  " + Rule(kRankWidth) + "  " +
+                 Rule(std::max(kNumberWidth, list.count_head.size())));
+    for (const ShownPlace& place : list.places) {
+      std::string line = Right(place.place, kNumberWidth - 1) + ".  " +
+                         Left(place.name, kNameWidth) + "  " + Left(place.rank_name, kRankWidth);
+      if (place.filled) {
+        line += "  " + Right(place.count, std::max(kNumberWidth, list.count_head.size()));
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      text += Line(line);
+    }
     return text;
   }
 

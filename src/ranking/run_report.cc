@@ -56,7 +56,8 @@ void RunReport::Prize(int place, int64_t number, const std::string& name, int32_
 }
 
 void RunReport::End(const Context& ctx, const TopList& list, int list_length,
-                    bool contest_restarted, const NodeUpdate& nodes, bool nodes_failed) {
+                    bool contest_restarted, const NodeUpdate& nodes, bool nodes_failed,
+                    std::vector<ShownList> lists, std::vector<ShownFile> bulletin_files) {
   const State& state = ctx.state;
   ReportEnd end;
   end.counts = counts_;
@@ -76,6 +77,8 @@ void RunReport::End(const Context& ctx, const TopList& list, int list_length,
   end.restarted = contest_restarted;
   end.ended =
       mode_ == RunMode::kAward && state.run_mode != RunMode::kAward && days_left_before_ >= 0;
+  end.lists = std::move(lists);
+  end.bulletin_files = std::move(bulletin_files);
   Write(format_->End(end));
   complete_ = true;
 }

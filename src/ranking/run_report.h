@@ -10,6 +10,7 @@
 
 #include "data/state.h"
 #include "data/user_record.h"
+#include "lists/shown_list.h"
 #include "platform/files/files.h"
 #include "platform/files/scratch_file.h"
 #include "ranking/node_update.h"
@@ -45,9 +46,12 @@ class RunReport {
   void Prize(int place, int64_t number, const std::string& name, int32_t prize);
   // Ends the report once the run's files are in place and the nodes told (in a dry run: would
   // be): the counts, the prizes, the nodes told (`nodes_failed`: the node file stopped the
-  // update), the bulletin's first `list_length` places and the contest's days as they now stand.
+  // update), the bulletin's first `list_length` places and the contest's days as they now stand;
+  // `lists`: the lists of QUORAX.INI, as their files show them; `bulletin_files`: the web outputs
+  // of the bulletin's own list.
   void End(const Context& ctx, const TopList& list, int list_length, bool contest_restarted,
-           const NodeUpdate& nodes, bool nodes_failed);
+           const NodeUpdate& nodes, bool nodes_failed, std::vector<ShownList> lists = {},
+           std::vector<ShownFile> bulletin_files = {});
 
   // Whether End was reached: only a whole report is printed.
   bool complete() const { return complete_; }

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "data/renegade_files.h"
+#include "lists/lists_file.h"
+#include "lists/web_outputs.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/file_system.h"
 #include "platform/files/host_paths.h"
@@ -18,6 +20,7 @@
 #include "platform/terminal/headless_console.h"
 #include "platform/terminal/program_main.h"
 #include "platform/write_fully.h"
+#include "ranking/ascii_bulletin.h"
 #include "ranking/ranking_pass.h"
 #include "ranking/run_commit.h"
 #include "ranking/run_journal.h"
@@ -39,6 +42,8 @@ constexpr int kCompletedColor = 14;
 
 // The end of a ranking run whose USERS.DAT changed during every attempt: below the progress line.
 constexpr int kGaveUpRow = 13;
+// A QUORAX.INI that cannot be run, below the settings messages.
+constexpr int kListsErrorRow = 10;
 
 constexpr char kBusyMessage[] =
     "Another QUORAX run is working in this folder; try again when it has ended.";
@@ -66,6 +71,23 @@ void ShowNotice(Screen& screen, int color, const char* text) {
   screen.GotoXY(1, kNoticeRow);
   screen.SetColor(color);
   screen.WriteLine(text);
+}
+
+// `text` from column 1 of `row` on, in lines broken at blanks to fit the screen's 80 columns.
+void ShowWrapped(Screen& screen, int row, int color, std::string_view text) {
+  constexpr size_t kWidth = 80;
+  screen.GotoXY(1, row);
+  screen.SetColor(color);
+  while (!text.empty()) {
+    size_t cut = text.size();
+    if (cut > kWidth) {
+      cut = text.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+    }
+    screen.WriteLine(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
 }
 
 void ShowDryRunNotice(Screen& screen) {
@@ -188,7 +210,8 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   }
 }
 
-int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
+int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
+                    const ListsSettings* lists) {
   const RunMode mode = ctx.state.run_mode;
   if (mode == RunMode::kMaintenance || mode == RunMode::kAward) {
     ReadDataPath(ctx);
@@ -199,9 +222,17 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report) {
     CheckUserFileSize(ctx);
     CheckTrackingFiles(ctx);
     CheckBulletinFolder(ctx);
+    if (lists) {
+      CheckListsForBoard(ctx, *lists,
+                         ctx.state.ascii_bulletin
+                             ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
+                             : std::string());
+      // A dry run draws no picture.
+      if (!ctx.state.dry_run) PrepareWebOutputs(*lists);
+    }
     try {
-      // The backup copy of USERS.DAT, the pass and the commit, then the bulletin.
-      RunRankingPass(ctx, report);
+      // The backup copy of USERS.DAT, the pass and the commit, then the bulletin and the lists.
+      RunRankingPass(ctx, report, lists);
     } catch (const UserFileKeptChanging&) {
       Screen& screen = ctx.console.screen();
       screen.GotoXY(1, kGaveUpRow);
@@ -238,10 +269,20 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
     if (!ResolveInterruptedCommit(ctx, locks)) return kExitFolderBusy;
     RemoveLeftoverTemporaries(ctx.files, ".");
   }
-  LoadConfigFiles(ctx);
-  // A settings file that the mode needs is missing ("CONFIGURATION FILE NOT FOUND.").
-  if (ctx.state.run_mode == RunMode::kStop) return kExitSettingsMissing;
-  return RunSelectedMode(ctx, locks, report);
+  try {
+    // QUORAX.INI is read and checked before the settings files, which a run may create: a list
+    // that cannot be run stops the run with nothing written.
+    std::optional<ListsSettings> lists;
+    if (ctx.state.run_mode != RunMode::kSetup) lists = ReadListsFile(ctx.files);
+    LoadConfigFiles(ctx);
+    // A settings file that the mode needs is missing ("CONFIGURATION FILE NOT FOUND.").
+    if (ctx.state.run_mode == RunMode::kStop) return kExitSettingsMissing;
+    return RunSelectedMode(ctx, locks, report, lists ? &*lists : nullptr);
+  } catch (const ListSettingsError& error) {
+    ShowWrapped(ctx.console.screen(), kListsErrorRow, kBusyColor, error.what());
+    ctx.console.ReportError(error.what());
+    return kExitUsage;
+  }
 }
 
 int QuoraxMain(int argc, char** argv, const Edition& edition) {

@@ -8,6 +8,7 @@
 
 #include "data/edition.h"
 #include "data/state.h"
+#include "lists/list_settings.h"
 #include "shell/folder_locks.h"
 
 namespace quorax {
@@ -38,7 +39,8 @@ class RunReport;
 // `report` when given. Returns the exit status: 0, kExitInvalidParameter, kExitSettingsMissing,
 // kExitFolderBusy when another start holds the working folder or the board's data folder,
 // kExitUserFileChanging, or kExitCommitPending when a dry run finds an interrupted commit (which
-// it leaves, as it changes nothing).
+// it leaves, as it changes nothing); kExitUsage when the lists of QUORAX.INI cannot be run,
+// with nothing written.
 int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* report = nullptr);
 // Clears the screen and writes the title (column 15, row 1, colour 9) and the credit line
 // (column 15, row 3, colour 11).
@@ -46,8 +48,10 @@ void ShowBanner(Context& ctx);
 // Sets the run mode from the first parameter and writes the mode message at column 22, row 5.
 void ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
 // Runs the work of the run mode; a ranking run first locks the board's data folder and removes
-// what killed runs left there. Returns the exit status, as RunProgram.
-int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr);
+// what killed runs left there, and writes the lists of `lists` (QUORAX.INI) with the bulletin.
+// Returns the exit status, as RunProgram.
+int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report = nullptr,
+                    const ListsSettings* lists = nullptr);
 
 // The whole program of one edition on the system's console, files and clock; returns the exit
 // status.

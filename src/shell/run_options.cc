@@ -75,19 +75,24 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
   info.options = QuoraxOptions(into);
   info.tail =
       "\n"
+      "Files: QUORAX.INI in the working folder, when there, names the top lists a\n"
+      "ranking run writes beside the bulletin (man " +
+      name +
+      ", TOP LISTS).\n"
+      "\n"
       "Environment:\n"
       "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
       "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
       "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
-      "2 a wrong command line; 64 the first parameter is no mode (\"Invalid Command Line\n"
-      "Parameter Specified\"); 75 try again later (another run holds the folder or the\n"
-      "board, USERS.DAT kept changing, or a dry run found the last run's commit, which\n"
-      "a real start completes); 78 a settings file the mode needs is missing\n"
-      "(\"CONFIGURATION FILE NOT FOUND.\"); 129, 130, 143 stopped by SIGHUP, SIGINT,\n"
-      "SIGTERM; N runtime error N, whose line on standard error says when the run's\n"
-      "files were committed before it. Every failure is a status of 1 or more. The\n"
-      "manual page: man " +
+      "2 a wrong command line or QUORAX.INI; 64 the first parameter is no mode\n"
+      "(\"Invalid Command Line Parameter Specified\"); 75 try again later (another run\n"
+      "holds the folder or the board, USERS.DAT kept changing, or a dry run found the\n"
+      "last run's commit, which a real start completes); 78 a settings file the mode\n"
+      "needs is missing (\"CONFIGURATION FILE NOT FOUND.\"); 129, 130, 143 stopped by\n"
+      "SIGHUP, SIGINT, SIGTERM; N runtime error N, whose line on standard error says\n"
+      "when the run's files were committed before it. Every failure is a status of 1 or\n"
+      "more. The manual page: man " +
       name + "\n";
   return info;
 }

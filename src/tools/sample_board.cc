@@ -16,6 +16,7 @@
 #include "data/settings_files.h"
 #include "data/text_field.h"
 #include "platform/terminal/command_line.h"
+#include "tools/sample_lists.h"
 
 namespace quorax {
 
@@ -439,6 +440,7 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   MakeFolder(root);
   MakeFolder(root / kSampleDataFolder);
   MakeFolder(root / kSampleBulletinFolder);
+  MakeFolder(root / kSampleWebFolder);
   if (board.node_folder == NodeFileFolder::kMultPath) MakeFolder(root / kSampleNodeFolder);
 
   SampleBoardSummary summary;
@@ -454,6 +456,8 @@ SampleBoardSummary WriteSampleBoard(const std::string& dir, const SampleBoardSpe
   WriteWholeFile(root / kAwardFileName, AwardFileBytes(SampleAwards()));
 
   WriteUserFile(root / kSampleDataFolder / kUserFile, users, board.users, summary);
+  WriteWholeFile(root / kSampleListsFile, SampleListsFile());
+  WriteWholeFile(root / kSampleTemplateFile, SampleListTemplate());
   if (request.multinode) {
     summary.caller_on_node_2 = FirstRankedUser(users);
     const fs::path folder = board.node_folder == NodeFileFolder::kMultPath
@@ -517,8 +521,10 @@ ProgramInfo QxsampleInfo(SampleBoardOptions* into) {
       "usage: qxsample DIR [USERS] [--layout=r1567|y2k|r562] [--multinode] [--force]\n"
       "Writes a sample Renegade board into DIR (created when missing): RENEGADE.DAT,\n"
       "DATA/USERS.DAT with USERS made-up users (default 50), QUORAX.CFG, QUORAX.AWD,\n"
-      "QUORAX.RNK and the bulletin folder MISC. A DIR that already holds RENEGADE.DAT, a\n"
-      "USERS.DAT or a QUORAX file is left alone (exit status 1) unless --force is given.\n"
+      "QUORAX.RNK, the bulletin folder MISC, and QUORAX.INI with three top lists (one\n"
+      "drawn by the template POSTERS.TPL and shown on a web page in the folder www).\n"
+      "A DIR that already holds RENEGADE.DAT, a USERS.DAT or a QUORAX file is left\n"
+      "alone (exit status 1) unless --force is given.\n"
       "Then: cd DIR && quorax /M\n"
       "\n";
   std::vector<std::pair<std::string_view, Release>> layouts;
@@ -603,7 +609,10 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
       << "\\QUORAXS.ANS\n"
       << "  QUORAX.RNK      " << summary.rank_count << " ranks\n"
       << "  QUORAX.AWD      a " << static_cast<int>(award.contest_days)
-      << "-day contest, reset: the next /A run is its first day\n";
+      << "-day contest, reset: the next /A run is its first day\n"
+      << "  QUORAX.INI      three top lists: posters (template POSTERS.TPL) in MISC\\POSTERS.ANS,\n"
+      << "                  uploaders in MISC\\UPLOADS.ANS, callers in MISC\\CALLERS.ASC;\n"
+      << "                  the posters also as www/posters.png, .html and .json\n";
   if (request.multinode) {
     const std::string folder =
         board.node_folder == NodeFileFolder::kMultPath ? kSampleNodeFolder : kSampleDataFolder;

@@ -3,6 +3,7 @@
 // keep the bytes as typed and error details show the name between quotes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ std::string MakeBoard(const TempDir& dir, std::string renegade_path, const std::
   const std::string board = dir.File("BOARD");
   ProgramResult made = RunBuiltProgram("qxsample", {board, "12"}, dir.path());
   EXPECT_EQ(made.status, 0) << made.err;
+  std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
   std::string bytes = ReadBytes(board + "/QUORAX.CFG");
   ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
   if (size_t at = renegade_path.find("{dir}"); at != std::string::npos) {
@@ -37,6 +39,7 @@ std::string MakeBoard(const TempDir& dir, std::string renegade_path, const std::
   config.bulletin_name.Set(bulletin);
   auto encoded = config.Encode();
   WriteBytes(board + "/QUORAX.CFG", std::string(CharView(encoded.data(), encoded.size())));
+  std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
   return board;
 }
 

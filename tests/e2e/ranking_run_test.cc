@@ -190,6 +190,7 @@ std::string Today() {
 TEST(RankingRunE2eTest, TheAsciiBulletinBesideTheBulletinChangesOnlyWithTheList) {
   TempDir dir;
   MakeBoard(dir, 30);
+  std::filesystem::remove(dir.File("QUORAX.INI"));  // the bulletin's files alone
   const std::string plain = dir.File("MISC/QUORAXS.ASC");
   ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;

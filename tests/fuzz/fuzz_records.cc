@@ -4,6 +4,7 @@
 // in this order (zero-padded when short), then a free text for the text and flag operations.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -226,7 +227,7 @@ void CheckRankingSteps(const ConfigRecord& config, const AwardRecord& award, con
   FUZZ_CHECK(run_mode == RunMode::kAward || run_mode == RunMode::kMaintenance);
   if (award.contest_days == 0) FUZZ_CHECK(counted.days_left == 127);
 
-  // The bulletin: no byte of user data reaches a caller's terminal as a control byte.
+  // The bulletin: no byte of user data reaches a caller's terminal as a control byte of its own.
   State state;
   state.config = config;
   state.award = counted;
@@ -248,7 +249,22 @@ void CheckRankingSteps(const ConfigRecord& config, const AwardRecord& award, con
     return std::count_if(text.begin(), text.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   };
-  FUZZ_CHECK(controls(bulletin) == controls(plain_bulletin));
+  // The one escape sequence a name brings is its cell's colour, right after a '|', '^' or '%'
+  // that would begin a Renegade code: without those, the control bytes are the frame's.
+  std::string unbroken;
+  for (size_t i = 0; i < bulletin.size(); ++i) {
+    unbroken += bulletin[i];
+    if (std::string_view("|^%").find(bulletin[i]) == std::string_view::npos) continue;
+    if (i + 2 < bulletin.size() && bulletin[i + 1] == '\x1b' && bulletin[i + 2] == '[') {
+      size_t end = i + 3;
+      while (end < bulletin.size() &&
+             (std::isdigit(static_cast<unsigned char>(bulletin[end])) || bulletin[end] == ';')) {
+        ++end;
+      }
+      if (end < bulletin.size() && bulletin[end] == 'm') i = end;
+    }
+  }
+  FUZZ_CHECK(controls(unbroken) == controls(plain_bulletin));
 }
 
 // One input: the records, then the free text.

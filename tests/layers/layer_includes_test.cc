@@ -1,7 +1,8 @@
-// The layers of src/ and the one direction of their includes: platform <- data <-
-// ranking/setup/converter <- shell, with tools beside (on data and platform). platform/ has two
-// halves on its base: platform/files/ and platform/terminal/ use the base and not each other.
-// data/ uses platform/ for its files only: it includes nothing of the terminal, the console's half.
+// The layers of src/ and the one direction of their includes: platform <- data <- lists <-
+// ranking, data <- setup/converter, all <- shell, with tools beside (on data and platform).
+// platform/ has two halves on its base: platform/files/ and platform/terminal/ use the base and not
+// each other. data/ uses platform/ for its files only: it includes nothing of the terminal, the
+// console's half.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,12 +29,13 @@ const std::map<std::string, std::set<std::string>>& AllowedLayers() {
       {"platform/files", {"platform/files", "platform"}},
       {"platform/terminal", {"platform/terminal", "platform"}},
       {"data", {"data", "platform/files", "platform"}},
-      {"ranking", {"ranking", "data", "platform/files", "platform/terminal", "platform"}},
+      {"lists", {"lists", "data", "platform/files", "platform/terminal", "platform"}},
+      {"ranking", {"ranking", "lists", "data", "platform/files", "platform/terminal", "platform"}},
       {"setup", {"setup", "data", "platform/files", "platform/terminal", "platform"}},
       {"converter", {"converter", "data", "platform/files", "platform/terminal", "platform"}},
       {"shell",
-       {"shell", "ranking", "setup", "converter", "data", "platform/files", "platform/terminal",
-        "platform"}},
+       {"shell", "ranking", "lists", "setup", "converter", "data", "platform/files",
+        "platform/terminal", "platform"}},
       {"tools", {"tools", "data", "platform/files", "platform/terminal", "platform"}},
   };
   return allowed;

@@ -56,8 +56,9 @@ TEST(SampleBoardTest, WritesABoardThatPointsIntoItsOwnFolder) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find(board), std::string::npos) << result.out;
 
-  EXPECT_EQ(ListDir(board), (std::vector<std::string>{"DATA", "MISC", "QUORAX.AWD", "QUORAX.CFG",
-                                                      "QUORAX.RNK", "RENEGADE.DAT"}));
+  EXPECT_EQ(ListDir(board),
+            (std::vector<std::string>{"DATA", "MISC", "POSTERS.TPL", "QUORAX.AWD", "QUORAX.CFG",
+                                      "QUORAX.INI", "QUORAX.RNK", "RENEGADE.DAT", "www"}));
   EXPECT_EQ(ListDir(board + "/DATA"), std::vector<std::string>{"USERS.DAT"});
   EXPECT_TRUE(ListDir(board + "/MISC").empty());
 

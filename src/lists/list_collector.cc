@@ -1,0 +1,105 @@
+#include "lists/list_collector.h"
+
+#include <algorithm>
+
+namespace quorax {
+
+namespace {
+
+constexpr size_t kRankNameCapacity = 25;
+
+bool SameInCapitals(std::string_view name, const std::string& capitals) {
+  if (name.size() != capitals.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t ListCountOf(ListCount count, const UserRecord& user, int16_t points,
+                    int16_t period_points) {
+  switch (count) {
+    case ListCount::kPoints:
+      return points;
+    case ListCount::kPeriod:
+      return period_points;
+    case ListCount::kPosts:
+      return user.Posts();
+    case ListCount::kCalls:
+      return user.Calls();
+    case ListCount::kUploads:
+      return user.Uploads();
+    case ListCount::kUploadKb:
+      return user.UploadKb();
+    case ListCount::kDownloads:
+      return user.Downloads();
+    case ListCount::kCredits:
+      return user.Credits();
+    case ListCount::kFilePoints:
+      return user.FilePoints();
+  }
+  return 0;
+}
+
+ListCollector::ListCollector(const ListsSettings* lists) {
+  if (!lists) return;
+  for (const ListSettings& settings : lists->lists) {
+    Gathered list{&settings, {}};
+    list.places.reserve(static_cast<size_t>(settings.top) + 1);
+    lists_.push_back(std::move(list));
+  }
+}
+
+bool ListCollector::IsExcludedFrom(const Gathered& list, const UserRecord& user) {
+  const std::string_view name = user.UserNameView();
+  return std::any_of(list.settings->exclude.begin(), list.settings->exclude.end(),
+                     [&](const std::string& excluded) { return SameInCapitals(name, excluded); });
+}
+
+void ListCollector::Insert(Gathered& list, Candidate candidate) {
+  // Before the first place with a smaller count.
+  auto at = std::find_if(list.places.begin(), list.places.end(),
+                         [&](const Candidate& place) { return place.count < candidate.count; });
+  candidate.rank_name.resize(std::min(candidate.rank_name.size(), kRankNameCapacity));
+  list.places.insert(at, std::move(candidate));
+  if (list.places.size() > static_cast<size_t>(list.settings->top)) list.places.pop_back();
+}
+
+std::vector<ShownList> ListCollector::Shown(const ListRunFacts& facts) const {
+  std::vector<ShownList> shown;
+  for (const Gathered& list : lists_) {
+    const ListSettings& settings = *list.settings;
+    ShownList out;
+    out.name = settings.name;
+    out.title = settings.title;
+    out.by = std::string(CountKeyword(settings.by));
+    out.date = facts.date;
+    out.release = facts.release;
+    out.days = facts.days;
+    out.users = facts.users;
+    out.subtitle = settings.by == ListCount::kPeriod ? facts.period_subtitle : facts.plain_subtitle;
+    out.count_head = std::string(CountHead(settings.by));
+    for (int place = 1; place <= settings.top; ++place) {
+      ShownPlace entry;
+      entry.place = place;
+      if (static_cast<size_t>(place) <= list.places.size()) {
+        const Candidate& candidate = list.places[static_cast<size_t>(place - 1)];
+        entry.filled = true;
+        entry.name = candidate.name;
+        entry.count = candidate.count;
+        entry.rank_name = candidate.rank_name;
+      } else {
+        entry.name = settings.empty;
+      }
+      out.places.push_back(std::move(entry));
+    }
+    shown.push_back(std::move(out));
+  }
+  return shown;
+}
+
+}  // namespace quorax

@@ -1,0 +1,59 @@
+// ANSI art as an 80-column screen shows it, as plain text: the art's cursor moves, clears and
+// line wraps carried out, its colours dropped, each screen row one line of text. The plain form
+// of a templated list is made on it, so that art drawn with cursor positions keeps its shape.
+#ifndef QUORAX_LISTS_PLAIN_SCREEN_H_
+#define QUORAX_LISTS_PLAIN_SCREEN_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorax {
+
+class PlainScreen {
+ public:
+  static constexpr int kColumns = 80;
+
+  // Carries out the art's bytes: text, CR, LF, and the escape sequences of the cursor (H, f, A,
+  // B, C, D, s, u) and of clearing (2J, K); the others, colours among them, are dropped.
+  void Write(std::string_view bytes);
+  // Writes `text` from the cursor on as it is (no escape sequences in it); `marked` notes its
+  // place, which Render hands back.
+  void Put(std::string_view text, bool marked = false);
+  // What the cursor's row holds left of it.
+  std::string BeforeCursor() const;
+
+  // The rows from the first to the last one written, each ended by CR LF, without the blanks
+  // after the last column written; and where the marked texts stand in it (offset, length).
+  struct Rendered {
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> marked;
+  };
+  Rendered Render() const;
+
+ private:
+  struct Cell {
+    char c = ' ';
+    bool marked = false;
+  };
+  struct Row {
+    std::vector<Cell> cells;  // as far as written
+  };
+
+  void PutChar(char c, bool marked);
+  void Escape(std::string_view parameters, char final);
+  Row& RowAt(int row);
+
+  std::vector<Row> rows_;
+  int row_ = 0;
+  int column_ = 0;
+  bool wrap_pending_ = false;  // a character was written in the last column
+  int saved_row_ = 0;
+  int saved_column_ = 0;
+};
+
+}  // namespace quorax
+
+#endif  // QUORAX_LISTS_PLAIN_SCREEN_H_

@@ -1,0 +1,41 @@
+// The web outputs of a list, beside its .ANS and .ASC: the picture of its ANSI form (png =), a
+// web page (html =, the built-in page or the sysop's html-template =) and a JSON document
+// (json =), each published as the list's other files are.
+#ifndef QUORAX_LISTS_WEB_OUTPUTS_H_
+#define QUORAX_LISTS_WEB_OUTPUTS_H_
+
+#include <string>
+#include <vector>
+
+#include "lists/list_settings.h"
+#include "lists/list_template.h"
+#include "lists/publish.h"
+#include "lists/shown_list.h"
+
+namespace quorax {
+
+// The files of every output of the section, in the order of the keys of QUORAX.INI, with what
+// each holds, for the report.
+std::vector<ShownFile> OutputFilesOf(const ListSettings& settings);
+
+// Starts loading the library that draws the pictures when a section of `lists` draws one, so
+// that it is ready when the outputs are written after the commit.
+void PrepareWebOutputs(const ListsSettings& lists);
+
+// Whether the section names a web output.
+bool HasWebOutputs(const ListSettings& settings);
+
+// The picture's file as the page names it: the host path `picture` relative to the folder of the
+// host path `page` ("top.png", "img/top.png", "../img/top.png"), '/' between folders.
+std::string PictureFileFromPage(const std::string& page, const std::string& picture);
+
+// The files of the web outputs that `settings` names, in the order png, html, json, made from
+// `list` and its ANSI form `ansi` (its bytes and where its date stands). The picture is drawn
+// once, for the png and for a page that embeds it; a page beside a png of the same list names
+// that file instead.
+std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
+                                         const ListFile& ansi);
+
+}  // namespace quorax
+
+#endif  // QUORAX_LISTS_WEB_OUTPUTS_H_

@@ -1,0 +1,66 @@
+// Callers' names that carry Renegade's own codes, in the bulletin and its .ASC twin: Renegade,
+// showing the files, finds no code in them, and shows each name as stored in its column's colour.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/user_record.h"
+#include "support/renegade_display.h"
+#include "support/test_support.h"
+
+namespace quorax {
+namespace {
+
+using testing::ProgramResult;
+using testing::ReadBytes;
+using testing::RunBuiltProgram;
+using testing::ShowAsRenegade;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// The names of two callers who signed up with codes, put in records 2 and 3 of a sample board
+// with the activity of its busiest users, so that both are listed.
+constexpr const char* kCodeNames[] = {"BOB|12MAR%SLEY", "CAROL^4KING"};
+
+void MakeBoardWithCodeNames(const TempDir& dir) {
+  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
+  for (int i = 0; i < 2; ++i) {
+    const size_t at = static_cast<size_t>(i + 2) * UserRecord::kSize;
+    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
+    user.SetUserName(kCodeNames[i]);
+    user.SetPosts(4000 + i);
+    user.SetCalls(5000);
+    user.SetStateFlags(0);
+    user.SetSl(30);
+    user.SetDsl(30);
+    bytes.replace(at, UserRecord::kSize, reinterpret_cast<const char*>(user.data()),
+                  UserRecord::kSize);
+  }
+  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+}
+
+TEST(ShownNamesE2eTest, NamesWithRenegadeCodesAreShownAsStoredInBothBulletins) {
+  TempDir dir;
+  MakeBoardWithCodeNames(dir);
+  ProgramResult ran = RunBuiltProgram("quorax", {"/M", "--ascii-bulletin"}, dir.path());
+  ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
+
+  const testing::RenegadeView ansi = ShowAsRenegade(ReadBytes(dir.File("MISC/QUORAXS.ANS")));
+  EXPECT_EQ(ansi.codes, std::vector<std::string>());
+  // The user names' colour of a new QUORAX.CFG is 13.
+  for (const char* name : kCodeNames) {
+    EXPECT_EQ(ansi.ColorsOf(name), std::vector<int>(std::string(name).size(), 13)) << name;
+  }
+
+  // The plain file: a blank after the character that would begin a code.
+  const testing::RenegadeView plain = ShowAsRenegade(ReadBytes(dir.File("MISC/QUORAXS.ASC")));
+  EXPECT_EQ(plain.codes, std::vector<std::string>());
+  EXPECT_NE(plain.text.find(" BOB| 12MAR% SLEY "), std::string::npos) << plain.text;
+  EXPECT_NE(plain.text.find(" CAROL^ 4KING "), std::string::npos) << plain.text;
+}
+
+}  // namespace
+}  // namespace quorax
