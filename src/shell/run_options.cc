@@ -61,11 +61,12 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
                  " edition, titles \"Version " + std::string(edition.version) +
                  "\": the contest pays " + currency + ")\n";
   info.head = "usage: " + name + " [/M | /A] [OPTION...]\n" +
-              "Ranks the users of a Renegade board and writes the bulletin of the top users; the\n"
-              "contest pays " +
+              "Ranks the users of a Renegade board and writes the bulletin of the top users;\n"
+              "the contest pays " +
               currency +
-              ". Start it in its working folder, which holds QUORAX.CFG,\n"
-              "QUORAX.AWD, the rank file and the tracking files QUORAX.USR and QUORAX.BK.\n"
+              ". Start it in its working folder, which holds\n"
+              "QUORAX.CFG, QUORAX.AWD, the rank file and the tracking files QUORAX.USR and\n"
+              "QUORAX.BK.\n"
               "\n"
               "  (no parameter)  the setup editor (in a terminal)\n"
               "  /M              user maintenance: rank every user and write the bulletin\n"
@@ -81,8 +82,8 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
       ", TOP LISTS).\n"
       "\n"
       "Environment:\n"
-      "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
-      "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
+      "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in\n"
+      "                         the settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
       "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
       "2 a wrong command line or QUORAX.INI; 64 the first parameter is no mode\n"

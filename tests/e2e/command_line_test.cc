@@ -76,6 +76,12 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
       EXPECT_NE(result.out.find(c.out), std::string::npos) << what << "\n" << result.out;
       EXPECT_EQ(result.err, "") << what;
     }
+    // The help reads whole in a terminal of 80 columns.
+    const bool help = std::find(c.args.begin(), c.args.end(), "--help") != c.args.end();
+    for (size_t begin = 0, end; help && begin < result.out.size(); begin = end + 1) {
+      end = std::min(result.out.find('\n', begin), result.out.size());
+      EXPECT_LE(end - begin, 80u) << what << ": " << result.out.substr(begin, end - begin);
+    }
     if (!c.err.empty()) {
       EXPECT_NE(result.err.find(c.err), std::string::npos) << what << "\n" << result.err;
       EXPECT_NE(result.err.find("usage: "), std::string::npos) << what;
