@@ -71,14 +71,14 @@ ProgramInfo QxupdInfo() {
   info.version = "qxupd " + std::string(kVersion) + "\n";
   info.head =
       "usage: qxupd\n"
-      "Converts the QUORAX.CFG of QUORAX release 1.0 (136 bytes) in the current folder to the\n"
-      "current layout (141 bytes, with the default bulletin colours), after copying it to\n"
-      "QUORAX.100. It takes no parameters.\n"
+      "Converts the QUORAX.CFG of QUORAX release 1.0 (136 bytes) in the current folder\n"
+      "to the current layout (141 bytes, with the default bulletin colours), after\n"
+      "copying it to QUORAX.100. It takes no parameters.\n"
       "\n";
   info.tail =
       "\n"
-      "Exit status: 0 done (also when there is no QUORAX.CFG); 2 a wrong command line; N runtime\n"
-      "error N. The manual page: man qxupd\n";
+      "Exit status: 0 done (also when there is no QUORAX.CFG); 2 a wrong command line;\n"
+      "N runtime error N. The manual page: man qxupd\n";
   return info;
 }
 

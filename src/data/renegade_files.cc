@@ -9,7 +9,6 @@
 #include "data/board_release.h"
 #include "data/endian.h"
 #include "data/text_field.h"
-#include "platform/cp437.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/host_paths.h"
 #include "platform/run_error.h"
@@ -168,9 +167,9 @@ std::string RelativeDataPathNote(const Context& ctx) {
                         : "; the data folder \"" + data_path +
                               "\" comes from RENEGADE.DAT and, given relatively, is taken "
                               "relative to";
-  return from + " the working folder \"" + HostNameToCp437(working) +
-         "\", not the folder of RENEGADE.DAT (\"" + HostNameToCp437(general_folder) +
-         "\"): start QUORAX in the folder the data folder belongs to, or name it in full in "
+  return from + " the working folder " + ShownHostName(working) +
+         ", not the folder of RENEGADE.DAT (" + ShownHostName(general_folder) +
+         "): start QUORAX in the folder the data folder belongs to, or name it in full in "
          "Renegade's setup";
 }
 

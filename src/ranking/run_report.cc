@@ -1,5 +1,6 @@
 #include "ranking/run_report.h"
 
+#include "platform/run_error.h"
 #include "ranking/bulletin.h"
 
 namespace quorax {
@@ -11,8 +12,16 @@ void RunReport::Begin(const Context& ctx) {
   const State& state = ctx.state;
   file_.reset();  // the file of an earlier attempt goes with its content
   const std::string folder = TemporaryFolder(files_.env());
-  file_ = std::make_unique<ScratchFile>(files_, folder,
-                                        "the report's temporary file (in " + folder + ")");
+  try {
+    file_ = std::make_unique<ScratchFile>(files_, folder,
+                                          "the report's temporary file (in " + folder + ")");
+  } catch (const RunError& failed) {
+    // Before anything of the board is written: the sysop can point it elsewhere and run again.
+    throw RunError(failed.code(), failed.detail() +
+                                      "; the report is kept in the system's "
+                                      "temporary folder while the run goes: set TMPDIR to a folder "
+                                      "this user may write (without it, /tmp is used)");
+  }
   format_ = kind_ == ReportKind::kJson ? MakeJsonReport() : MakeTextReport();
   mode_ = state.run_mode;
   days_left_before_ = state.award.days_left;

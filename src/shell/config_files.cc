@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/settings_files.h"
-#include "platform/cp437.h"
+#include "platform/files/file_errors.h"
 #include "platform/files/host_paths.h"
 #include "platform/run_error.h"
 #include "platform/terminal/console.h"
@@ -67,13 +67,17 @@ void RequireRankFile(Context& ctx, const ConfigRecord& config) {
   FileInfo info;
   const int error = host.empty() ? ENOENT : ctx.files.host().Stat(host, &info);
   if (error != ENOENT && error != ENOTDIR) return;
+  // A link to nothing is named with its target, as every file read through one is.
+  int link_error = 0;
+  const std::string target = host.empty() ? host : ctx.files.host().FinalTarget(host, &link_error);
+  if (link_error == 0 && target != host) FailDanglingLink(name, host, target);
   FileInfo folder;
   const bool folder_there =
       ctx.files.host().Stat(FolderOf(host), &folder) == 0 && folder.is_directory && error == ENOENT;
   const std::string absolute = AbsoluteHostPath(host);
   throw RunError(
       folder_there ? kErrorFileNotFound : kErrorPathNotFound,
-      "the rank file \"" + name + "\" (host file \"" + HostNameToCp437(absolute) + "\")" +
+      "the rank file " + DescribeFile(name, absolute) +
           (folder_there ? " is not there" : ": its folder is not there") +
           "; a ranking run makes up no ranks. Start quorax without a parameter in the working "
           "folder: the setup editor creates the file with the one rank \"Basic Access\" to edit "

@@ -61,11 +61,12 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
                  " edition, titles \"Version " + std::string(edition.version) +
                  "\": the contest pays " + currency + ")\n";
   info.head = "usage: " + name + " [/M | /A] [OPTION...]\n" +
-              "Ranks the users of a Renegade board and writes the bulletin of the top users; the\n"
-              "contest pays " +
+              "Ranks the users of a Renegade board and writes the bulletin of the top users;\n"
+              "the contest pays " +
               currency +
-              ". Start it in its working folder, which holds QUORAX.CFG,\n"
-              "QUORAX.AWD, the rank file and the tracking files QUORAX.USR and QUORAX.BK.\n"
+              ". Start it in its working folder, which holds\n"
+              "QUORAX.CFG, QUORAX.AWD, the rank file and the tracking files QUORAX.USR and\n"
+              "QUORAX.BK.\n"
               "\n"
               "  (no parameter)  the setup editor (in a terminal)\n"
               "  /M              user maintenance: rank every user and write the bulletin\n"
@@ -81,18 +82,18 @@ ProgramInfo QuoraxInfo(const Edition& edition, std::string_view program, RunOpti
       ", TOP LISTS).\n"
       "\n"
       "Environment:\n"
-      "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in the\n"
-      "                         settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
+      "  QUORAX_DRIVE_<letter>  the host folder that stands for DOS drive <letter> in\n"
+      "                         the settings, e.g. QUORAX_DRIVE_C=/home/sysop/dosbox/c\n"
       "\n"
       "Exit status: 0 done (a dry run: a real run would have finished); 1 input ended;\n"
       "2 a wrong command line or QUORAX.INI; 64 the first parameter is no mode\n"
-      "(\"Invalid Command Line Parameter\"); 75 try again later (another run holds the\n"
-      "folder or the board, USERS.DAT kept changing, or a dry run found the last run's\n"
-      "commit, which a real start completes); 78 a settings file the mode needs is\n"
-      "missing (\"CONFIGURATION FILE NOT FOUND.\"); 129, 130, 143 stopped by SIGHUP,\n"
-      "SIGINT, SIGTERM; N runtime error N, whose line on standard error says when the\n"
-      "run's files were committed before it. Every failure is a status of 1 or more.\n"
-      "The manual page: man " +
+      "(\"Invalid Command Line Parameter Specified\"); 75 try again later (another run\n"
+      "holds the folder or the board, USERS.DAT kept changing, or a dry run found the\n"
+      "last run's commit, which a real start completes); 78 a settings file the mode\n"
+      "needs is missing (\"CONFIGURATION FILE NOT FOUND.\"); 129, 130, 143 stopped by\n"
+      "SIGHUP, SIGINT, SIGTERM; N runtime error N, whose line on standard error says\n"
+      "when the run's files were committed before it. Every failure is a status of 1 or\n"
+      "more. The manual page: man " +
       name + "\n";
   return info;
 }
@@ -113,7 +114,7 @@ std::optional<InfoAnswer> ReadCommandLine(const std::vector<std::string>& args,
   if (line.parameters.size() > 1 && RankingModeOf(line.parameters[0])) {
     const std::string& word = line.parameters[1];
     return UsageError(info, !word.empty() && word[0] == '-'
-                                ? "unknown option " + word + ": options begin with --"
+                                ? "unknown option \"" + word + "\": options begin with --"
                                 : "unknown parameter \"" + word + "\" after " + line.parameters[0] +
                                       ": the mode is the only parameter");
   }

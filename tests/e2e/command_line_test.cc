@@ -2,6 +2,7 @@
 // touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
   for (const std::string program : {"quorax", "quorax-fp", "qxupd", "qxsample"}) {
     cases.push_back({program, {"--help"}, 0, "usage: " + program, ""});
     cases.push_back({program, {"--version"}, 0, program + " 1.0.0", ""});
-    cases.push_back({program, {"--bogus"}, 2, "", "unknown option --bogus"});
+    cases.push_back({program, {"--bogus"}, 2, "", "unknown option \"--bogus\""});
     cases.push_back({program, {"--help=x"}, 2, "", "--help takes no value"});
   }
   cases.push_back({"quorax", {"--version"}, 0, "credits edition, titles \"Version 2.2\"", ""});
@@ -56,7 +57,7 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
   cases.push_back({"quorax", {"/M", "--frobnicate"}, 2, "", "usage: quorax"});
   cases.push_back({"quorax-fp", {"/A", "--bogus"}, 2, "", "usage: quorax-fp"});
   cases.push_back({"qxupd", {"QUORAX.CFG"}, 2, "", "takes no parameters"});
-  cases.push_back({"qxsample", {dir.path(), "--bogus"}, 2, "", "unknown option --bogus"});
+  cases.push_back({"qxsample", {dir.path(), "--bogus"}, 2, "", "unknown option \"--bogus\""});
   cases.push_back(
       {"quorax", {"/M", "--layout=r9"}, 2, "", "--layout takes r1567, y2k or r562, not \"r9\""});
   cases.push_back({"quorax-fp", {"/A", "--layout"}, 2, "", "--layout needs a value"});
@@ -74,6 +75,12 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
     } else {
       EXPECT_NE(result.out.find(c.out), std::string::npos) << what << "\n" << result.out;
       EXPECT_EQ(result.err, "") << what;
+    }
+    // The help reads whole in a terminal of 80 columns.
+    const bool help = std::find(c.args.begin(), c.args.end(), "--help") != c.args.end();
+    for (size_t begin = 0, end; help && begin < result.out.size(); begin = end + 1) {
+      end = std::min(result.out.find('\n', begin), result.out.size());
+      EXPECT_LE(end - begin, 80u) << what << ": " << result.out.substr(begin, end - begin);
     }
     if (!c.err.empty()) {
       EXPECT_NE(result.err.find(c.err), std::string::npos) << what << "\n" << result.err;
@@ -97,13 +104,15 @@ TEST(CommandLineE2eTest, AWordAfterTheModeThatIsNoOptionStopsBeforeAnythingIsTou
     std::string told;
   };
   const Case cases[] = {
-      {{"/M", "-dry-run"}, "quorax: unknown option -dry-run: options begin with --\n"},
-      {{"/M", "-n"}, "quorax: unknown option -n: options begin with --\n"},
+      {{"/M", "-dry-run"}, "quorax: unknown option \"-dry-run\": options begin with --\n"},
+      {{"/M", "-n"}, "quorax: unknown option \"-n\": options begin with --\n"},
       {{"/M", "dry-run"},
        "quorax: unknown parameter \"dry-run\" after /M: the mode is the only parameter\n"},
       {{"/M", "/D"}, "quorax: unknown parameter \"/D\" after /M: the mode is the only parameter\n"},
       {{"/a", "--dry-run", "/M"}, "unknown parameter \"/M\" after /a"},
       {{"/A", "--report=json", ""}, "unknown parameter \"\" after /A"},
+      // A blank that ends an option is shown between the quotes.
+      {{"/M", "--dry-run "}, "quorax: unknown option \"--dry-run \"\n"},
   };
   for (const Case& c : cases) {
     const std::string what = c.args[0] + " " + c.args[1];
@@ -112,6 +121,8 @@ TEST(CommandLineE2eTest, AWordAfterTheModeThatIsNoOptionStopsBeforeAnythingIsTou
     EXPECT_EQ(result.out, "") << what;
     EXPECT_NE(result.err.find(c.told), std::string::npos) << what << "\n" << result.err;
     EXPECT_NE(result.err.find("usage: quorax [/M | /A] [OPTION...]"), std::string::npos) << what;
+    // The word stays in sight on an 80 x 25 terminal: the refusal is three lines.
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 3) << result.err;
     EXPECT_EQ(testing::FilesWithTimes(dir.path()), before) << what;
   }
 }

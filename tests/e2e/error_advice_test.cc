@@ -82,8 +82,8 @@ TEST(ErrorAdviceE2eTest, ADataFolderGivenRelativelyIsTakenFromTheWorkingFolder) 
   const std::string working = fs::canonical(dir.path()).string();
   ExpectAdvice(dir, Start{{"/M"}, {{"QUORAX_DRIVE_C", dir.File("c")}}}, 3,
                {"DATA\\USERS.DAT", "the data folder \"DATA\\\" comes from RENEGADE.DAT",
-                "relative to the working folder \"" + working + "\"",
-                "not the folder of RENEGADE.DAT (\"" + dir.File("c/RENEGADE") + "\")"});
+                "relative to the working folder " + working + ",",
+                "not the folder of RENEGADE.DAT (" + dir.File("c/RENEGADE") + ")"});
 
   // Started in the folder of RENEGADE.DAT, QUORAX finds what Renegade finds: a data folder that
   // is not there is only that.
@@ -115,6 +115,20 @@ TEST(ErrorAdviceE2eTest, ADriveVariableThatNamesNoFolderIsNamedWithItsValue) {
     SCOPED_TRACE("[" + c.value + "]");
     ExpectAdvice(dir, Start{{"/M"}, {{"QUORAX_DRIVE_C", c.value}}}, 3,
                  {"C:\\RENEGADE\\RENEGADE.DAT", "QUORAX_DRIVE_C=\"" + c.value + "\"", c.problem});
+  }
+}
+
+// The report is kept in the system's temporary folder while the run goes (a board's own folder
+// may not keep a file without a name); a TMPDIR that names no folder to write in stops the run
+// before anything is written, naming the variable.
+TEST(ErrorAdviceE2eTest, ATemporaryFolderThatCannotTakeTheReportNamesTMPDIR) {
+  TempDir dir;
+  MakeBoard(dir);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"/A", "--report"}, {"/M", "--dry-run"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    ExpectAdvice(dir, Start{args, {{"TMPDIR", dir.File("gone")}}}, 3,
+                 {dir.File("gone/"), "set TMPDIR to a folder this user may write"});
   }
 }
 

@@ -242,10 +242,11 @@ TEST(HostileFilesE2eTest, ALinkToNothingStopsWithError2NamingTheLinkAndItsTarget
     const char* mode;
   };
   // The bulletin is written last, yet its link is found dangling before anything is written.
-  // The files read name the target too.
+  // The files read name the target too, the rank file among them (a ranking run looks for it
+  // first, and a link to nothing is no rank file that is merely not there).
   for (const Case& c :
        {Case{"MISC/QUORAXS.ANS", "/A"}, Case{"QUORAX.BK", "/M"}, Case{"DATA/USERS.RNK", "/M"},
-        Case{"DATA/USERS.DAT", "/M"}, Case{"RENEGADE.DAT", "/A"}}) {
+        Case{"DATA/USERS.DAT", "/M"}, Case{"RENEGADE.DAT", "/A"}, Case{"QUORAX.RNK", "/A"}}) {
     TempDir dir;
     MakeBoard(dir.path());
     fs::remove(dir.File(c.link));

@@ -76,26 +76,39 @@ TEST(NameBlanksE2eTest, ADetailShowsANameWithABlankAtAnEndOfAPartBetweenQuotes) 
   struct Case {
     const char* renegade_path;
     const char* bulletin;
-    const char* detail;  // "{dir}" for the board's folder
+    const char* detail;   // "{dir}" for the board's folder
+    const char* drive_c;  // QUORAX_DRIVE_C, "{dir}" as above; nullptr: not set
   };
   const Case cases[] = {
       {"", "NOWHERE\\QUORAXS.ANS ",
        "Runtime error 3: \"NOWHERE\\QUORAXS.ANS \" (host file NOWHERE/QUORAXS.ANS): path not "
-       "found"},
+       "found",
+       nullptr},
       // The folder's blank ends up before the file name that follows it.
       {"{dir}/NOWHERE/ ", "MISC\\QUORAXS.ANS",
        "Runtime error 3: \"{dir}/NOWHERE/ RENEGADE.DAT\" (host file {dir}/NOWHERE/RENEGADE.DAT): "
-       "path not found"},
+       "path not found",
+       nullptr},
+      // A drive whose folder is not there names the setting as typed.
+      {"C:\\BOARD \\", "MISC\\QUORAXS.ANS",
+       "Runtime error 3: \"C:\\BOARD \\RENEGADE.DAT\": path not found: drive C: stands for "
+       "QUORAX_DRIVE_C=\"{dir}/GONE\"",
+       "{dir}/GONE"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     const std::string board = MakeBoard(dir, c.renegade_path, c.bulletin);
-    std::string detail = c.detail;
-    for (size_t at; (at = detail.find("{dir}")) != std::string::npos;) {
-      detail.replace(at, 5, dir.path());
-    }
+    auto in_dir = [&](std::string text) {
+      for (size_t at; (at = text.find("{dir}")) != std::string::npos;) {
+        text.replace(at, 5, dir.path());
+      }
+      return text;
+    };
+    const std::string detail = in_dir(c.detail);
+    std::map<std::string, std::string> env;
+    if (c.drive_c) env["QUORAX_DRIVE_C"] = in_dir(c.drive_c);
     const std::map<std::string, std::string> before = FilesWithTimes(board);
-    ProgramResult run = RunBuiltProgram("quorax", {"/M"}, board);
+    ProgramResult run = RunBuiltProgram("quorax", {"/M"}, board, "", env);
     EXPECT_EQ(run.status, 3) << run.out << run.err;
     EXPECT_NE(run.err.find(detail), std::string::npos) << run.err;
     EXPECT_EQ(FilesWithTimes(board), before);

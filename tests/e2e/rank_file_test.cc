@@ -63,9 +63,9 @@ TEST(RankFileE2eTest, ARankingRunWithoutItsRankFileStopsBeforeWritingAnything) {
         ProgramResult result = RunBuiltProgram("quorax", args, dir.path());
         SCOPED_TRACE(std::string(c.what) + " " + mode + (dry ? " --dry-run" : ""));
         ExpectRunErrorReported(result, 2,
-                               "the rank file \"" + missing + "\" (host file \"" +
+                               "the rank file " + missing + " (host file " +
                                    std::filesystem::canonical(dir.path()).string() + "/" + missing +
-                                   "\") is not there");
+                                   ") is not there");
         EXPECT_NE(result.err.find("without a parameter"), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("setup editor creates"), std::string::npos) << result.err;
         EXPECT_EQ(FilesWithTimes(dir.path()), before);

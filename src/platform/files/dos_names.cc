@@ -105,7 +105,7 @@ std::string Files::HostPath(std::string_view name) const {
                                              " to the folder that stands for drive " + drive + ":");
     }
     root = *mapped;
-    CheckDriveFolder(name, drive, variable, root);
+    CheckDriveFolder(typed, drive, variable, root);
     if (root.back() != '/') root += '/';
     rest = std::string(name.substr(2));
     std::replace(rest.begin(), rest.end(), '\\', '/');
@@ -162,7 +162,7 @@ void Files::CheckDriveFolder(std::string_view name, char drive, const std::strin
   } else {
     return;  // the open of the file reports it
   }
-  throw RunError(kErrorPathNotFound, std::string(name) + ": path not found: drive " + letter +
+  throw RunError(kErrorPathNotFound, ShownName(name) + ": path not found: drive " + letter +
                                          ": stands for " + variable + "=\"" +
                                          HostNameToCp437(value) + "\", which " + problem + "; " +
                                          fix);

@@ -82,6 +82,14 @@ void FailWrite(std::string_view name, int error) {
   throw RunError(kErrorDiskWrite, std::string(name) + ": write failed (" + ErrorText(error) + ")");
 }
 
+void FailDanglingLink(std::string_view name, const std::string& host, const std::string& target) {
+  throw RunError(kErrorFileNotFound, DescribeLink(name, host, target) +
+                                         ": file not found: the link's target does not exist; "
+                                         "make " +
+                                         ShownHostName(target) +
+                                         " or put the file in the link's place");
+}
+
 void FailRename(std::string_view name, int error) {
   if (error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == EBUSY) {
     throw RunError(kErrorAccessDenied,
@@ -115,11 +123,7 @@ void HostFiles::FailOpen(std::string_view name, const std::string& host, int err
       int link_error = 0;
       const std::string target = host.empty() ? host : FinalTarget(host, &link_error);
       if (link_error == 0 && target != host) {
-        throw RunError(kErrorFileNotFound, DescribeLink(name, host, target) +
-                                               ": file not found: the link's target does not "
-                                               "exist; make \"" +
-                                               HostNameToCp437(target) +
-                                               "\" or put the file in the link's place");
+        FailDanglingLink(name, host, target);
       }
       FileInfo info;
       std::string folder = FolderOf(host);

@@ -32,6 +32,9 @@ std::string ErrorText(int error);
 [[noreturn]] void FailShortRead(std::string_view name);
 // Runtime error 101 for a write (or a sync, a removal, a close after writing) that failed.
 [[noreturn]] void FailWrite(std::string_view name, int error);
+// Runtime error 2 for a name whose host path is a link to the missing `target`, read or written.
+[[noreturn]] void FailDanglingLink(std::string_view name, const std::string& host,
+                                   const std::string& target);
 // A rename that puts a file in place: runtime error 5 when the host refuses it, 101 otherwise.
 [[noreturn]] void FailRename(std::string_view name, int error);
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace quorax {
@@ -155,48 +157,48 @@ int64_t Nanoseconds(const timespec& time) {
   return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// File systems whose times are too coarse, or kept too loosely, to show every write: FAT (2 s),
-// exFAT (10 ms), NTFS, FUSE (ntfs-3g, exfat-fuse, sshfs), SMB and CIFS, NFS (times of the server,
-// attributes cached by the client) and 9P. A file system that cannot be asked counts as one.
+// The statfs types of the file systems that keep no Unix modes (the mount decides them for every
+// file), whose times are coarse too: FAT (2 s), exFAT (10 ms), NTFS, SMB and CIFS.
+constexpr uint32_t kModelessFileSystems[] = {
+    0x4D44,      // msdos, vfat
+    0x2011BAB0,  // exfat
+    0x5346544E,  // ntfs, ntfs3
+    0x517B,      // smb
+    0xFF534D42,  // cifs
+    0xFE534D42,  // smb2
+};
+
+// The others whose times are kept too loosely to show every write: FUSE (ntfs-3g, exfat-fuse,
+// sshfs), NFS (times of the server, attributes cached by the client) and 9P.
+constexpr uint32_t kLooseTimeFileSystems[] = {
+    0x65735546,  // fuse, fuseblk
+    0x6969,      // nfs
+    0x01021997,  // v9fs
+};
+
+template <size_t N>
+bool IsOneOf(const struct statfs& info, const uint32_t (&types)[N]) {
+  const uint32_t type = static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF;
+  return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+// Whether the file system of `path` keeps times too coarse, or too loosely, to show every write.
+// A file system that cannot be asked counts as one.
 bool KeepsCoarseTimes(const std::string& path) {
   struct statfs info;
   if (statfs(path.c_str(), &info) != 0) return true;
-  switch (static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF) {
-    case 0x4D44:      // msdos, vfat
-    case 0x2011BAB0:  // exfat
-    case 0x5346544E:  // ntfs, ntfs3
-    case 0x65735546:  // fuse, fuseblk
-    case 0x517B:      // smb
-    case 0xFF534D42:  // cifs
-    case 0xFE534D42:  // smb2
-    case 0x6969:      // nfs
-    case 0x01021997:  // v9fs
-      return true;
-    default:
-      return false;
-  }
+  return IsOneOf(info, kModelessFileSystems) || IsOneOf(info, kLooseTimeFileSystems);
 }
 
 // Whether a mode change that failed with `error` on the open file `fd` only says that its file
-// system keeps no Unix modes (the mount decides them for every file): it implements no mode
-// change (ENOSYS, as fusefat; EOPNOTSUPP), or refuses one (EPERM) while being FAT, exFAT, NTFS or
-// an SMB share. An EPERM elsewhere is a real refusal.
+// system keeps no Unix modes: it implements no mode change (ENOSYS, as fusefat; EOPNOTSUPP), or
+// refuses one (EPERM) while being FAT, exFAT, NTFS or an SMB share. An EPERM elsewhere is a real
+// refusal.
 bool KeepsNoModes(int fd, int error) {
   if (error == ENOSYS || error == EOPNOTSUPP) return true;
   if (error != EPERM) return false;
   struct statfs info;
-  if (fstatfs(fd, &info) != 0) return false;
-  switch (static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF) {
-    case 0x4D44:      // msdos, vfat
-    case 0x2011BAB0:  // exfat
-    case 0x5346544E:  // ntfs, ntfs3
-    case 0x517B:      // smb
-    case 0xFF534D42:  // cifs
-    case 0xFE534D42:  // smb2
-      return true;
-    default:
-      return false;
-  }
+  return fstatfs(fd, &info) == 0 && IsOneOf(info, kModelessFileSystems);
 }
 
 }  // namespace

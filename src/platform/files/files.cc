@@ -33,9 +33,7 @@ Files::WriteTarget Files::FindWriteTarget(std::string_view name) {
   error = fs_.Stat(target.path, &target.info);
   target.exists = error == 0;
   if (!target.exists && target.path != target.host && (error == ENOENT || error == ENOTDIR)) {
-    throw RunError(kErrorFileNotFound,
-                   target.name + " is a link to a file that does not exist; make " +
-                       ShownHostName(target.path) + " or put the file in the link's place");
+    FailDanglingLink(name, target.host, target.path);
   }
   if (target.exists) {
     if (target.info.is_directory) host_.FailCreate(name, target.host, EISDIR);

@@ -32,6 +32,9 @@ class HostFiles {
   // What is at `path`; a path that cannot be looked up stops with the runtime error of an open
   // of it that failed.
   FileInfo InfoOf(const std::string& path) const;
+  // The path that `host` ends at once its symbolic links are followed (`host` itself when it is
+  // no link); `*error` is set when a link cannot be read or the links go round.
+  std::string FinalTarget(const std::string& host, int* error) const;
   // Opens the file at `path` for reading; its failures name the path.
   std::unique_ptr<FileReader> OpenReader(const std::string& path);
 
@@ -78,9 +81,6 @@ class HostFiles {
   [[noreturn]] void FailCreate(std::string_view name, const std::string& host, int error) const;
   // Stops with runtime error 5, naming what it is, when `host` is a FIFO, a device or a socket.
   void RefuseSpecialFile(std::string_view name, const std::string& host) const;
-  // The path that `host` ends at once its symbolic links are followed (`host` itself when it is
-  // no link); `*error` is set when a link cannot be read or the links go round.
-  std::string FinalTarget(const std::string& host, int* error) const;
 
   // A file put in place whose sync waits for SyncDeferredFiles.
   struct DeferredFile {

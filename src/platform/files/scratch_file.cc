@@ -28,7 +28,7 @@ std::string TemporaryFolder(const Environment& env) {
 ScratchFile::ScratchFile(Files& files, const std::string& folder, std::string what)
     : fs_(files.fs_), what_(std::move(what)) {
   // Named as a temporary file of a pending write, so that one left by a kill in the moment
-  // before its removal is removed by the next start.
+  // before its removal is known for QUORAX's own (a start removes those of its own folders).
   const std::string prefix = (folder == "." ? std::string() : folder + "/") + "QUORAX.RPT." +
                              std::to_string(getpid()) + "-";
   std::string path;

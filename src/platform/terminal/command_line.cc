@@ -55,7 +55,7 @@ std::string Complaint(const CommandLineOption& given, const std::vector<Option>&
   }
   auto known = std::find_if(options.begin(), options.end(),
                             [&](const Option& o) { return o.name == given.name; });
-  if (known == options.end()) return "unknown option " + given.name;
+  if (known == options.end()) return "unknown option \"" + given.name + "\"";
   if (!given.value) {
     return known->bare ? ""
                        : given.name + " needs a value: " + given.name + "=" + WhatItTakes(*known);
@@ -207,9 +207,15 @@ std::string UsageText(const ProgramInfo& info) {
   return info.head + OptionsHelp(info.options) + info.tail;
 }
 
+// The complaint, the usage line and where the rest is: short, so that on a terminal of 25 rows
+// the word complained of stays in sight, where the whole help would scroll it away.
 InfoAnswer UsageError(const ProgramInfo& info, const std::string& complaint) {
-  return InfoAnswer{kExitUsage,
-                    std::string(info.program) + ": " + complaint + "\n" + UsageText(info), true};
+  const std::string program(info.program);
+  const std::string usage_line = info.head.substr(0, info.head.find('\n') + 1);
+  return InfoAnswer{
+      kExitUsage,
+      program + ": " + complaint + "\n" + usage_line + program + " --help lists the options.\n",
+      true};
 }
 
 std::optional<InfoAnswer> ParseOptions(const CommandLine& line, const ProgramInfo& info) {

@@ -514,7 +514,7 @@ TEST_F(FilesTest, WritingThroughLinksReplacesTheirFinalTarget) {
     RunError error = ExpectRunError(2, write);
     EXPECT_EQ(error.detail(), "C:\\QUORAXS.ANS (host file " + dir_.File("drive-c/QUORAXS.ANS") +
                                   ", a link to " + dir_.File("gone/QUORAXS.ANS") +
-                                  ") is a link to a file that does not exist; make " +
+                                  "): file not found: the link's target does not exist; make " +
                                   dir_.File("gone/QUORAXS.ANS") +
                                   " or put the file in the link's place");
   }

@@ -60,9 +60,9 @@ TEST(CommandLineTest, AnswersHelpVersionAndRefusesWhatItDoesNotKnow) {
       {{"--help"}, 0, "usage: prog\n", false},
       {{"/A", "--version"}, 0, "prog 9\n", false},
       {{"--version", "--help"}, 0, "usage: prog\n", false},
-      {{"--nope"}, 2, "prog: unknown option --nope\nusage: prog\n", true},
-      {{"--help", "--nope"}, 2, "prog: unknown option --nope\n", true},
-      {{"--"}, 2, "prog: unknown option --\n", true},
+      {{"--nope"}, 2, "prog: unknown option \"--nope\"\nusage: prog\n", true},
+      {{"--help", "--nope"}, 2, "prog: unknown option \"--nope\"\n", true},
+      {{"--"}, 2, "prog: unknown option \"--\"\n", true},
       {{"--dry-run=yes"}, 2, "prog: --dry-run takes no value\n", true},
       {{"--report=csv"}, 2, "prog: --report takes all or json, not \"csv\"\n", true},
       {{"--layout"}, 2, "prog: --layout needs a value: --layout=r1567, y2k or r562\n", true},
@@ -81,6 +81,11 @@ TEST(CommandLineTest, AnswersHelpVersionAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(answer->text.substr(0, c.text.size()), c.text);
     EXPECT_EQ(answer->to_stderr, c.to_stderr);
   }
+  // A refusal is short, so that the word refused stays in sight on a terminal of 25 rows: the
+  // usage line and where the rest is, not the whole help.
+  Settings settings;
+  EXPECT_EQ(ParseOptions(SplitCommandLine({"/M", "--nope"}), Info(&settings))->text,
+            "prog: unknown option \"--nope\"\nusage: prog\nprog --help lists the options.\n");
 }
 
 TEST(CommandLineTest, EachOptionSetsWhatItsEntrySays) {
