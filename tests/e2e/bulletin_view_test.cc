@@ -19,7 +19,6 @@
 namespace quorax {
 namespace {
 
-using std::chrono::milliseconds;
 using testing::BuiltProgram;
 using testing::PaneCapture;
 using testing::PathExists;
@@ -105,7 +104,7 @@ class BulletinViewTest : public ::testing::Test {
     EXPECT_EQ(session_->PaneSize(), "80x25");
     return session_->WaitFor(
         [](const PaneCapture& pane) { return pane.Text(kBottomRow, 1, 1) == "╚"; },
-        milliseconds(5000));
+        testing::kScreenWait);
   }
 
   // `text` at `row`, `column`, every character of it but blanks in `look` (the first cell that is

@@ -161,7 +161,7 @@ TEST_F(CrashConsistencyTest, ARunKilledAtAnyMomentLeavesTheOldFilesOrTheNewOnes)
 
     // The next start completes a commit that the kill interrupted, and says so.
     bool interrupted_commit = PathExists(board_.File("QUORAX.JNL"));
-    ProgramResult start = RunBuiltProgram("quorax", {}, board_.path(), "x", {}, 20);
+    ProgramResult start = RunBuiltProgram("quorax", {}, board_.path(), "x");
     ASSERT_EQ(start.status, 0) << what << "\n" << start.out << start.err;
     EXPECT_EQ(ScreenRow(start.out, 7) == kCompletedMessage, interrupted_commit) << what;
     completed_at_start += interrupted_commit;
@@ -171,7 +171,7 @@ TEST_F(CrashConsistencyTest, ARunKilledAtAnyMomentLeavesTheOldFilesOrTheNewOnes)
     EXPECT_TRUE(old_files || files == after[mode]) << what;
 
     // The next run finishes cleanly; from the old files it makes what the killed one would have.
-    ProgramResult next = RunBuiltProgram("quorax", {mode}, board_.path(), "", {}, 20);
+    ProgramResult next = RunBuiltProgram("quorax", {mode}, board_.path());
     ASSERT_EQ(next.status, 0) << what << "\n" << next.out << next.err;
     if (old_files) {
       EXPECT_EQ(DataFiles(board_), after[mode]) << what;
@@ -185,21 +185,18 @@ TEST_F(CrashConsistencyTest, ASecondRunStopsAtOnceAndTheFirstFinishesRight) {
   Images lone = DataFiles(board_);
   WriteDataFiles(board_, before_);
 
-  StartedProgram first("quorax", {"/M"}, board_.path(), output_);
-  auto deadline = steady_clock::now() + std::chrono::seconds(10);
-  while (!HoldsFolderLock(first.pid(), board_.path()) && steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(HoldsFolderLock(first.pid(), board_.path())) << "the first run never took the lock";
-  // Held still while the second starts, so that the first is surely working.
-  ASSERT_TRUE(first.Stop());
+  // Held still inside its pass, so that the first is surely working while the second starts.
+  StartedProgram first("quorax", {"/M"}, board_.path(), output_, {{"QUORAX_TEST_PAUSE", "pass"}});
+  ASSERT_TRUE(first.WaitUntilStopped()) << "the first run never came to its pass\n"
+                                        << first.Output() << first.Errors();
+  ASSERT_TRUE(HoldsFolderLock(first.pid(), board_.path())) << "the first run holds no lock";
   std::map<std::string, std::string> files = FolderState();
   Images data = DataFiles(board_);
 
   for (const char* program : {"quorax", "quorax-fp"}) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"/M"}, {"/A"}, {}}) {
       std::string what = std::string(program) + " " + (args.empty() ? "" : args[0]);
-      ProgramResult second = RunBuiltProgram(program, args, board_.path(), "", {}, 10);
+      ProgramResult second = RunBuiltProgram(program, args, board_.path());
       EXPECT_EQ(second.status, kExitFolderBusy) << what << "\n" << second.out << second.err;
       EXPECT_EQ(ScreenRow(second.out, 7), kBusyMessage) << what;
       EXPECT_NE(second.err.find(kBusyMessage), std::string::npos) << what;

@@ -33,9 +33,6 @@ using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 
-// A run that hangs on a FIFO or streams a device is stopped after this long and fails the test.
-constexpr int kRunTimeoutSeconds = 10;
-
 // A sample board of 12 users after `runs` maintenance runs (two leave QUORAX.USR and QUORAX.BK).
 void MakeBoard(const std::string& dir, int runs = 2) {
   ProgramResult made = RunBuiltProgram("qxsample", {dir, "12"}, dir);
@@ -158,8 +155,7 @@ TEST(HostileFilesE2eTest, AFifoADeviceOrASocketInPlaceOfAFileStopsWithError5AndT
     }
     std::map<std::string, std::string> before = Snapshot(dir.path());
     std::string what = std::string(c.file) + " " + c.named + " " + c.mode;
-    ProgramResult result =
-        RunBuiltProgram("quorax", {c.mode}, dir.path(), "", {}, kRunTimeoutSeconds);
+    ProgramResult result = RunBuiltProgram("quorax", {c.mode}, dir.path());
     SCOPED_TRACE(what);
     ExpectRunErrorReported(result, 5, c.named);
     EXPECT_NE(result.err.find(c.file), std::string::npos) << what << "\n" << result.err;
@@ -169,9 +165,9 @@ TEST(HostileFilesE2eTest, AFifoADeviceOrASocketInPlaceOfAFileStopsWithError5AndT
   // The converter and the setup editor read QUORAX.CFG too.
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.File("QUORAX.CFG").c_str(), 0666), 0);
-  ProgramResult converted = RunBuiltProgram("qxupd", {}, dir.path(), "", {}, kRunTimeoutSeconds);
+  ProgramResult converted = RunBuiltProgram("qxupd", {}, dir.path());
   ExpectRunErrorReported(converted, 5, "QUORAX.CFG is a FIFO, not a file");
-  ProgramResult setup = RunBuiltProgram("quorax", {}, dir.path(), "", {}, kRunTimeoutSeconds);
+  ProgramResult setup = RunBuiltProgram("quorax", {}, dir.path());
   ExpectRunErrorReported(setup, 5, "QUORAX.CFG is a FIFO, not a file");
   EXPECT_EQ(testing::ListDir(dir.path()), std::vector<std::string>{"QUORAX.CFG"});
 }

@@ -125,7 +125,7 @@ TEST(SetupConfigE2eTest, OnlyAVisitWithACommandRewritesTheConfiguration) {
 TEST(SetupConfigE2eTest, TheEndOfInputStopsWithoutSavingEvenAfterARefusedNumber) {
   for (const char* keys : {"ab\\X\rcabc\r", "ac1e39\r", "af", "aeA12", "aeA300\r", "afb40000\r"}) {
     TempDir dir;
-    auto result = RunBuiltProgram("quorax", {}, dir.path(), keys, {}, 20);
+    auto result = RunBuiltProgram("quorax", {}, dir.path(), keys);
     EXPECT_EQ(result.status, 1) << keys << "\n" << result.out << result.err;
     EXPECT_NE(result.err.find("Input ended while the program waited for a key"), std::string::npos)
         << keys << result.err;
@@ -163,7 +163,7 @@ class SetupConfigTmuxTest : public ::testing::Test {
           return pane.Text(row, column, static_cast<int>(Glyphs(text))) == text &&
                  pane.At(row, column).fg == Sgr(color);
         },
-        milliseconds(5000));
+        testing::kScreenWait);
   }
 
   // `text` (UTF-8) at screen row `row`, column `column`, every glyph but blanks in `color`.
@@ -262,7 +262,7 @@ TEST_F(SetupConfigTmuxTest, SoftwareAndOutputConfigurationOnARealTerminal) {
   Send("x");
   WaitFor(10, 5, "A. Modify Software Configuration", 14);
   Send("x");
-  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n")
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), testing::kScreenWait), "0\n")
       << "the program did not end";
 
   std::string expected = DefaultConfig();
@@ -311,7 +311,7 @@ TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
   session_->Resize(60, 20);
   pane = session_->WaitFor(
       [](const PaneCapture& p) { return p.Text(1, 1, 6) == "QUORAX" && p.Text(14, 5, 2) != "C."; },
-      milliseconds(5000));
+      testing::kScreenWait);
   EXPECT_EQ(pane.Text(1, 1, 36), "QUORAX needs a terminal of at least ");
   Send("x");  // typed blind: it would leave the output configuration
   std::this_thread::sleep_for(milliseconds(400));
@@ -324,7 +324,7 @@ TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
   Send("x");
   WaitFor(10, 5, "A. Modify Software Configuration", 14);
   Send("x");
-  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n")
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), testing::kScreenWait), "0\n")
       << "the program did not end";
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("C8 07 7F 00 00 00 00 00 00 00 01"));
   std::string expected = DefaultConfig();

@@ -14,7 +14,6 @@
 namespace quorax {
 namespace {
 
-using std::chrono::milliseconds;
 using testing::Hex;
 using testing::ListDir;
 using testing::PaneCapture;
@@ -179,7 +178,7 @@ class SetupRanksAwardsTmuxTest : public ::testing::Test {
         [&](const PaneCapture& p) {
           return p.Text(row, column, static_cast<int>(text.size())) == text;
         },
-        milliseconds(5000));
+        testing::kScreenWait);
     EXPECT_EQ(pane.Text(row, column, static_cast<int>(text.size())), text) << "row " << row;
     return pane;
   }
@@ -230,7 +229,7 @@ TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
       [](const PaneCapture& p) {
         return p.At(14, 34).fg == kLightRed && p.At(14, 37).fg == kLightRed;
       },
-      milliseconds(5000));
+      testing::kScreenWait);
   ExpectColoured(pane, 14, 34, "A", kLightRed);
   ExpectColoured(pane, 14, 35, "BC", kDarkGrey);
   ExpectColoured(pane, 14, 37, "D", kLightRed);
@@ -270,7 +269,7 @@ TEST_F(SetupRanksAwardsTmuxTest, RankListEditScreenAndAwardEditorInColour) {
   Send({"x"});
   WaitForText(10, 5, "A. Modify Software Configuration");
   Send({"x"});
-  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), milliseconds(5000)), "0\n");
+  EXPECT_EQ(testing::WaitForFileText(work_.File("status.txt"), testing::kScreenWait), "0\n");
 
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.AWD")), Hex("00 00 08 07 2C 01 FF FF 07 00 01"));
   EXPECT_EQ(ReadBytes(folder_.File("QUORAX.CFG")), Config('\x01'));

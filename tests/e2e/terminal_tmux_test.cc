@@ -68,7 +68,7 @@ class TmuxTerminalTest : public ::testing::Test {
         [&](const PaneCapture& pane) {
           return pane.Text(row, column, static_cast<int>(text.size())) == text;
         },
-        milliseconds(5000));
+        testing::kScreenWait);
   }
 
   bool WaitForFile(const std::string& name, milliseconds timeout) {
@@ -82,7 +82,7 @@ class TmuxTerminalTest : public ::testing::Test {
 
   // The terminal modes after the program, as words of `stty -a` ("icanon", "-ixon", ...).
   std::set<std::string> ModesAfterwards() {
-    EXPECT_TRUE(WaitForFile("stty.txt", milliseconds(5000))) << "the program did not end";
+    EXPECT_TRUE(WaitForFile("stty.txt", testing::kScreenWait)) << "the program did not end";
     std::set<std::string> words;
     std::istringstream in(PathExists(work_.File("stty.txt")) ? ReadBytes(work_.File("stty.txt"))
                                                              : "");
@@ -131,8 +131,9 @@ TEST_F(TmuxTerminalTest, SetupModeStartUpScreenInColourAndTheTerminalSaneAfterwa
   ExpectColoured(pane, 6, 23, "Creating new Awards Configuration File", kYellow);
   ExpectColoured(pane, 8, 22, "Creating Rankings Configuration File", kLightMagenta);
 
-  // When the setup editor waits for keys, Ctrl-C stops it, and that too gives the terminal back.
-  if (!WaitForFile("status.txt", milliseconds(500))) session_->SendKeys("C-c");
+  // While the setup editor waits for keys, Ctrl-C stops it, and that too gives the terminal back.
+  WaitForText(17, 5, "Enter Choice:");
+  session_->SendKeys("C-c");
   ExpectSane(ModesAfterwards());
   // The normal screen, not the alternate one: what the program showed stays visible.
   pane = PaneCapture(session_->Capture());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/host_tools.h"
+#include "support/test_support.h"
 
 namespace quorax::testing {
 
@@ -153,6 +154,10 @@ inline std::string ProgramScript(const std::string& folder, const std::string& p
   return "cd '" + folder + "' || exit 1\n'" + program + "'\necho $? > '" + status_file +
          "'\nexec sleep 30\n";
 }
+
+// How long a test waits, at most, for a screen or a file the program makes: only a bound, never a
+// pause, and generous, as a loaded machine of two cores can keep a program waiting a long while.
+inline constexpr std::chrono::seconds kScreenWait{kPatienceSeconds};
 
 // The text of `path` once it exists and holds something, waiting at most `timeout`; empty when
 // it does not come.

@@ -28,13 +28,13 @@ class StartedProgram {
 
   pid_t pid() const { return pid_; }
   // Waits for the end, at most `seconds`; the exit status, 128 + the signal, or -1 on time-out.
-  int Wait(int seconds = 20);
+  int Wait(int seconds = kPatienceSeconds);
   // Waits, at most `seconds`, until the program has stopped (by SIGSTOP, its own at a test pause
   // or one sent by Stop). False when it ended instead, or did not stop in time.
-  bool WaitUntilStopped(int seconds = 20);
+  bool WaitUntilStopped(int seconds = kPatienceSeconds);
   // Stops the program and waits until it is stopped: a write it was making is then done, and
   // nothing more changes until Continue.
-  bool Stop(int seconds = 10);
+  bool Stop(int seconds = kPatienceSeconds);
   void Continue();
   void Signal(int sig);
   std::string Output() const;  // standard output

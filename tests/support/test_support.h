@@ -49,6 +49,12 @@ std::vector<std::string> ListDir(const std::string& dir);
 // written or touched.
 std::map<std::string, std::string> FilesWithTimes(const std::string& dir);
 
+// How long a test waits, at most, for a program to reach a state or to end before it calls the
+// program hung. Only a bound, never a pause: a test goes on as soon as the state is there. It is
+// generous because a loaded machine of two cores, running many tests at once, can leave a
+// program of a second's work waiting for a long while.
+inline constexpr int kPatienceSeconds = 180;
+
 struct ProgramResult {
   int status = -1;  // exit status, or 128 + signal number
   std::string out;  // standard output
@@ -61,7 +67,7 @@ struct ProgramResult {
 ProgramResult RunBuiltProgram(const std::string& program, const std::vector<std::string>& args,
                               const std::string& dir, const std::string& input = "",
                               const std::map<std::string, std::string>& env = {},
-                              int timeout_seconds = 30);
+                              int timeout_seconds = kPatienceSeconds);
 // The path of a built program.
 std::string BuiltProgram(const std::string& name);
 
