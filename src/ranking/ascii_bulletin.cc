@@ -125,13 +125,16 @@ std::string AsciiBulletinName(std::string_view bulletin_name) {
   return std::string(bulletin_name.substr(0, dot)) + (lower ? ".asc" : ".ASC");
 }
 
-void CheckAsciiBulletinName(const Context& ctx) {
+void CheckAsciiBulletinTarget(Context& ctx) {
   const std::string bulletin = ctx.state.config.bulletin_name.str();
-  if (!AsciiBulletinName(bulletin).empty()) return;
-  throw RunError(kErrorAccessDenied,
-                 ShownName(bulletin) +
-                     ": the bulletin is itself a .ASC file, which --ascii-bulletin would "
-                     "overwrite with the plain text; name the bulletin .ANS (setup A, F, C)");
+  const std::string name = AsciiBulletinName(bulletin);
+  if (name.empty()) {
+    throw RunError(kErrorAccessDenied,
+                   ShownName(bulletin) +
+                       ": the bulletin is itself a .ASC file, which --ascii-bulletin would "
+                       "overwrite with the plain text; name the bulletin .ANS (setup A, F, C)");
+  }
+  ctx.files.CheckCanCreate(name);
 }
 
 std::string BuildAsciiBulletin(const Context& ctx, const TopList& list, int count,
@@ -156,7 +159,7 @@ std::string BuildAsciiBulletin(const Context& ctx, const TopList& list, int coun
 
 void WriteAsciiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
   const std::string name = AsciiBulletinName(ctx.state.config.bulletin_name.str());
-  if (name.empty()) CheckAsciiBulletinName(ctx);
+  if (name.empty()) CheckAsciiBulletinTarget(ctx);
   const std::string bytes =
       BuildAsciiBulletin(ctx, list, count, contest_restarted, ctx.clock.Today());
   ctx.publisher.WriteFileIfChanged(name, bytes, HoldsTheSameList, [&](bool writes) {

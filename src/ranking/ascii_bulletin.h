@@ -16,9 +16,11 @@ namespace quorax {
 // .ASC file, which the plain text would overwrite.
 std::string AsciiBulletinName(std::string_view bulletin_name);
 
-// Stops with runtime error 5 when the bulletin is itself a .ASC file; called before the run
-// writes anything, so that the conflict costs nothing.
-void CheckAsciiBulletinName(const Context& ctx);
+// Stops with runtime error 5 when the bulletin is itself a .ASC file, and with the runtime error
+// the plain bulletin's writer would meet where it goes (a folder or a FIFO in its place, a file
+// that may not be replaced, a folder where no file may be made); called before the run writes
+// anything, so that neither costs a commit, and a dry run meets them as the real run does.
+void CheckAsciiBulletinTarget(Context& ctx);
 
 // The bytes of the plain bulletin: the title and subtitle, then the framed table of the first
 // `count` entries of `list` (0 to 15) in + - | characters, each line ended by CR LF and at most

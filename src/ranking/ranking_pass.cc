@@ -423,7 +423,7 @@ std::vector<Publication> BulletinWebPublications(const Context& ctx, const Lists
 
 void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists) {
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
-  if (ascii_bulletin) CheckAsciiBulletinName(ctx);
+  if (ascii_bulletin) CheckAsciiBulletinTarget(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
   std::vector<ShownList> shown;
   if (lists) {

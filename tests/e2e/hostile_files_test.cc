@@ -423,6 +423,29 @@ TEST(HostileFilesE2eTest, ABulletinThatCannotBeWrittenStopsTheAwardRunBeforeItCo
   }
 }
 
+// A folder or a FIFO where the plain bulletin goes stops the run before its commit, and a dry run
+// ends with the same error, so that trying it first tells the truth.
+TEST(HostileFilesE2eTest, NoFileWhereThePlainBulletinGoesStopsTheRunAndItsDryRunAlike) {
+  for (const bool folder : {true, false}) {
+    TempDir dir;
+    MakeBoard(dir.path());
+    const std::string ascii = dir.File("MISC/QUORAXS.ASC");
+    if (folder) {
+      ASSERT_TRUE(fs::create_directory(ascii));
+    } else {
+      ASSERT_EQ(mkfifo(ascii.c_str(), 0666), 0);
+    }
+    const std::map<std::string, std::string> before = testing::FilesWithTimes(dir.path());
+    for (const bool dry : {false, true}) {
+      std::vector<std::string> args = {"/M", "--ascii-bulletin"};
+      if (dry) args.push_back("--dry-run");
+      SCOPED_TRACE(std::string(folder ? "folder" : "FIFO") + (dry ? ", dry run" : ""));
+      ExpectRunErrorReported(RunBuiltProgram("quorax", args, dir.path()), 5, "QUORAXS.ASC");
+      EXPECT_EQ(testing::FilesWithTimes(dir.path()), before);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // qxsample on a real board
 

@@ -186,11 +186,12 @@ TEST_F(AsciiBulletinTest, FailuresStopWithARunErrorAndLeaveTheOldFile) {
 }
 
 TEST_F(AsciiBulletinTest, ABulletinThatIsItselfAscIsRefusedBeforeTheRun) {
+  Context context = ctx();
   state_.config.bulletin_name.Set("MISC\\QUORAXS.ASC");
   ExpectRunError(
-      kErrorAccessDenied, [&] { CheckAsciiBulletinName(ctx()); }, "MISC\\QUORAXS.ASC");
+      kErrorAccessDenied, [&] { CheckAsciiBulletinTarget(context); }, "MISC\\QUORAXS.ASC");
   state_.config.bulletin_name.Set("MISC\\QUORAXS.ANS");
-  EXPECT_NO_THROW(CheckAsciiBulletinName(ctx()));
+  EXPECT_NO_THROW(CheckAsciiBulletinTarget(context));
 }
 
 }  // namespace

@@ -112,11 +112,15 @@ std::map<std::string, std::string> FilesWithTimes(const std::string& dir) {
     if (entry.is_directory()) continue;
     struct stat st {};
     lstat(entry.path().c_str(), &st);
-    const std::string bytes = ReadBytes(entry.path().string());
+    // A FIFO or a device is not read: that could block, or never end.
+    std::string what = "not a regular file";
+    if (entry.is_regular_file()) {
+      const std::string bytes = ReadBytes(entry.path().string());
+      what = std::to_string(bytes.size()) + " bytes #" +
+             std::to_string(std::hash<std::string>()(bytes));
+    }
     files[fs::relative(entry.path(), dir).string()] =
-        std::to_string(bytes.size()) + " bytes #" +
-        std::to_string(std::hash<std::string>()(bytes)) + " @" + std::to_string(st.st_mtim.tv_sec) +
-        "." + std::to_string(st.st_mtim.tv_nsec);
+        what + " @" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
   }
   return files;
 }

@@ -45,8 +45,8 @@ std::string DefaultConfigBytes(char rank_count = 1);
 // The names in a folder, sorted.
 std::vector<std::string> ListDir(const std::string& dir);
 // Every file under `dir`, its folders searched too, by its path from `dir`, with its size, a hash
-// of its bytes and its modification time: two views are equal when no file was made, removed,
-// written or touched.
+// of its bytes (a FIFO, a device or a socket by what it is) and its modification time: two views
+// are equal when no file was made, removed, written or touched.
 std::map<std::string, std::string> FilesWithTimes(const std::string& dir);
 
 // How long a test waits, at most, for a program to reach a state or to end before it calls the
