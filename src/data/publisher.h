@@ -87,10 +87,6 @@ class Publisher {
   // put in place, when USERS.DAT is no longer the file it was.
   virtual void CommitRunFiles(const std::vector<PendingFile*>& files,
                               const std::optional<FileIdentity>& started_from) = 0;
-  // Starts, before the pass, what makes the outputs after the commit quicker (`prepare`: the
-  // loading of the library that draws the lists' pictures); a form that makes no outputs
-  // prepares none.
-  virtual void PrepareOutputs(const std::function<void()>& prepare) = 0;
   // Makes the files that follow from the committed ones (`outputs`: the bulletins and the lists)
   // once the run's files are in place; a form that put none in place makes none of them.
   virtual void AfterCommit(const std::function<void()>& outputs) = 0;

@@ -22,7 +22,7 @@ struct AnsiloveLibrary {
 };
 
 // Starts loading the library in a thread of its own, once: the dynamic loader takes some 10 to
-// 20 ms over libgd's libraries, which the ranking pass then hides.
+// 20 ms over libgd's libraries, which the run's reading of the board's files partly hides.
 void StartLoadingAnsiloveLibrary();
 
 // The library, loaded once (waiting for the load StartLoadingAnsiloveLibrary started); stops with

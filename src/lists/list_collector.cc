@@ -1,12 +1,25 @@
 #include "lists/list_collector.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorax {
 
 namespace {
 
 constexpr size_t kRankNameCapacity = 25;
+
+// The counts that the user's record holds, and how each is read.
+using RecordCount = int32_t (UserRecord::*)() const;
+constexpr std::pair<ListCount, RecordCount> kRecordCounts[] = {
+    {ListCount::kPosts, &UserRecord::Posts},
+    {ListCount::kCalls, &UserRecord::Calls},
+    {ListCount::kUploads, &UserRecord::Uploads},
+    {ListCount::kUploadKb, &UserRecord::UploadKb},
+    {ListCount::kDownloads, &UserRecord::Downloads},
+    {ListCount::kCredits, &UserRecord::Credits},
+    {ListCount::kFilePoints, &UserRecord::FilePoints},
+};
 
 bool SameInCapitals(std::string_view name, const std::string& capitals) {
   if (name.size() != capitals.size()) return false;
@@ -22,25 +35,10 @@ bool SameInCapitals(std::string_view name, const std::string& capitals) {
 
 int64_t ListCountOf(ListCount count, const UserRecord& user, int16_t points,
                     int16_t period_points) {
-  switch (count) {
-    case ListCount::kPoints:
-      return points;
-    case ListCount::kPeriod:
-      return period_points;
-    case ListCount::kPosts:
-      return user.Posts();
-    case ListCount::kCalls:
-      return user.Calls();
-    case ListCount::kUploads:
-      return user.Uploads();
-    case ListCount::kUploadKb:
-      return user.UploadKb();
-    case ListCount::kDownloads:
-      return user.Downloads();
-    case ListCount::kCredits:
-      return user.Credits();
-    case ListCount::kFilePoints:
-      return user.FilePoints();
+  if (count == ListCount::kPoints) return points;
+  if (count == ListCount::kPeriod) return period_points;
+  for (const auto& [counted, read] : kRecordCounts) {
+    if (counted == count) return (user.*read)();
   }
   return 0;
 }

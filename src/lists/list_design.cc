@@ -55,20 +55,28 @@ std::string CountText(const ShownPlace& place) {
   return place.filled ? std::to_string(place.count) : "";
 }
 
-// The title and subtitle lines, and where the date stands in them (npos when it is not there).
-struct Heading {
-  std::string subtitle_indent;
-  size_t date_in_subtitle = std::string::npos;
-};
-
-Heading HeadingOf(const ShownList& list) {
-  Heading heading;
-  heading.subtitle_indent = std::string((kWidth - std::min(list.subtitle.size(), kWidth)) / 2, ' ');
-  if (!list.date.empty() && list.subtitle.ends_with(list.date)) {
-    heading.date_in_subtitle = list.subtitle.size() - list.date.size();
+// A design as it is written, line by line, with where the date stands in it.
+class DesignWriter {
+ public:
+  void Line(const std::string& text) {
+    file_.bytes += text;
+    file_.bytes += kLineEnd;
   }
-  return heading;
-}
+  // The list's subtitle, centred, after `color` (an escape sequence, or none); the date at its
+  // end is noted as a place of the date.
+  void Subtitle(const ShownList& list, const std::string& color) {
+    file_.bytes += color + std::string((kWidth - std::min(list.subtitle.size(), kWidth)) / 2, ' ');
+    if (!list.date.empty() && list.subtitle.ends_with(list.date)) {
+      file_.date_spans.emplace_back(file_.bytes.size() + list.subtitle.size() - list.date.size(),
+                                    list.date.size());
+    }
+    Line(list.subtitle);
+  }
+  ListFile Take() { return std::move(file_); }
+
+ private:
+  ListFile file_;
+};
 
 std::string SevenBit(std::string_view text) {
   std::string plain(text);
@@ -79,80 +87,61 @@ std::string SevenBit(std::string_view text) {
 }  // namespace
 
 ListFile BuildAnsiDesign(const ShownList& list, const ListColors& colors) {
-  ListFile file;
-  std::string& out = file.bytes;
-  auto line = [&out](const std::string& text) {
-    out += text;
-    out += kLineEnd;
-  };
-  const Heading heading = HeadingOf(list);
-  line("\x1b[40m\x1b[2J\x1b[H");
-  line("\x1b[0;1;31m" + Centered(list.title));
-  out += "\x1b[34m" + heading.subtitle_indent;
-  if (heading.date_in_subtitle != std::string::npos) {
-    file.date_spans.emplace_back(out.size() + heading.date_in_subtitle, list.date.size());
-  }
-  line(list.subtitle);
-  line("");
-  line(colors.border +
-       Frame(static_cast<char>(0xC9), static_cast<char>(0xCB), static_cast<char>(0xBB)));
+  DesignWriter out;
+  out.Line("\x1b[40m\x1b[2J\x1b[H");
+  out.Line("\x1b[0;1;31m" + Centered(list.title));
+  out.Subtitle(list, "\x1b[34m");
+  out.Line("");
+  out.Line(colors.border +
+           Frame(static_cast<char>(0xC9), static_cast<char>(0xCB), static_cast<char>(0xBB)));
   const auto& w = kAnsiColumns;
-  line(kVertical + colors.rank + Padded("Rank", w[0]) + colors.border + kVertical + colors.user +
-       Padded("   User Name", w[1]) + colors.border + kVertical + colors.rank_name +
-       Padded("   Rank Name", w[2]) + colors.border + kVertical + colors.points +
-       RightAligned(list.count_head, w[3]) + colors.border + kVertical);
-  line(Frame(static_cast<char>(0xCC), static_cast<char>(0xCE), static_cast<char>(0xB9)));
+  out.Line(kVertical + colors.rank + Padded("Rank", w[0]) + colors.border + kVertical +
+           colors.user + Padded("   User Name", w[1]) + colors.border + kVertical +
+           colors.rank_name + Padded("   Rank Name", w[2]) + colors.border + kVertical +
+           colors.points + RightAligned(list.count_head, w[3]) + colors.border + kVertical);
+  out.Line(Frame(static_cast<char>(0xCC), static_cast<char>(0xCE), static_cast<char>(0xB9)));
   for (const ShownPlace& place : list.places) {
     const std::string name = place.name.substr(0, w[1]);
     const std::string rank = place.filled ? place.rank_name.substr(0, w[2]) : "";
     // The sysop's empty text keeps its codes; the board's texts are shown, never obeyed.
     const std::string shown_name =
         place.filled ? AnsiShownText(name, colors.user) : WithoutControlBytes(name);
-    line(kVertical + colors.rank + Padded(std::to_string(place.place) + ".", w[0]) + colors.border +
-         kVertical + colors.user + shown_name + std::string(w[1] - name.size(), ' ') +
-         colors.border + kVertical + colors.rank_name + AnsiShownText(rank, colors.rank_name) +
-         std::string(w[2] - rank.size(), ' ') + colors.border + kVertical + colors.points +
-         RightAligned(CountText(place), w[3]) + colors.border + kVertical);
+    out.Line(kVertical + colors.rank + Padded(std::to_string(place.place) + ".", w[0]) +
+             colors.border + kVertical + colors.user + shown_name +
+             std::string(w[1] - name.size(), ' ') + colors.border + kVertical + colors.rank_name +
+             AnsiShownText(rank, colors.rank_name) + std::string(w[2] - rank.size(), ' ') +
+             colors.border + kVertical + colors.points + RightAligned(CountText(place), w[3]) +
+             colors.border + kVertical);
   }
-  line(Frame(static_cast<char>(0xC8), static_cast<char>(0xCA), static_cast<char>(0xBC)) +
-       "\x1b[0m");
-  return file;
+  out.Line(Frame(static_cast<char>(0xC8), static_cast<char>(0xCA), static_cast<char>(0xBC)) +
+           "\x1b[0m");
+  return out.Take();
 }
 
 ListFile BuildPlainDesign(const ShownList& list) {
-  ListFile file;
-  std::string& out = file.bytes;
-  auto line = [&out](const std::string& text) {
-    out += text;
-    out += kLineEnd;
-  };
-  const Heading heading = HeadingOf(list);
+  DesignWriter out;
   const auto& w = kPlainColumns;
   auto row = [](const std::array<std::string, 4>& cells) {
     std::string text = "|";
     for (size_t i = 0; i < cells.size(); ++i) text += Padded(cells[i], kPlainColumns[i]) + "|";
     return text;
   };
-  line("");
-  line(Centered(SevenBit(list.title)));
-  out += heading.subtitle_indent;
-  if (heading.date_in_subtitle != std::string::npos) {
-    file.date_spans.emplace_back(out.size() + heading.date_in_subtitle, list.date.size());
-  }
-  line(list.subtitle);
-  line("");
-  line(PlainFrame());
-  line(row({" Rank", "    User Name", "    Rank Name", RightAligned(list.count_head, w[3])}));
-  line(PlainFrame());
+  out.Line("");
+  out.Line(Centered(SevenBit(list.title)));
+  out.Subtitle(list, "");
+  out.Line("");
+  out.Line(PlainFrame());
+  out.Line(row({" Rank", "    User Name", "    Rank Name", RightAligned(list.count_head, w[3])}));
+  out.Line(PlainFrame());
   for (const ShownPlace& place : list.places) {
     const std::string name = SevenBit(place.name);
-    line(row({" " + std::to_string(place.place) + ".",
-              " " + (place.filled ? PlainShownCell(name, w[1] - 1) : WithoutControlBytes(name)),
-              " " + (place.filled ? PlainShownCell(SevenBit(place.rank_name), w[2] - 1) : ""),
-              " " + RightAligned(CountText(place), w[3] - 1)}));
+    out.Line(row({" " + std::to_string(place.place) + ".",
+                  " " + (place.filled ? PlainShownCell(name, w[1] - 1) : WithoutControlBytes(name)),
+                  " " + (place.filled ? PlainShownCell(SevenBit(place.rank_name), w[2] - 1) : ""),
+                  " " + RightAligned(CountText(place), w[3] - 1)}));
   }
-  line(PlainFrame());
-  return file;
+  out.Line(PlainFrame());
+  return out.Take();
 }
 
 }  // namespace quorax

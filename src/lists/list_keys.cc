@@ -130,36 +130,40 @@ std::string ApplyExclude(ListSettings& list, std::string_view, std::string_view 
   return "";
 }
 
-std::string ApplyTemplate(ListSettings& list, std::string_view, std::string_view value, int line) {
-  ListTemplateFile file;
-  std::string wrong = TakeText(value, 255, &file.name);
+constexpr size_t kMaxFileName = 255;
+
+// The file name of a key that names a file (`file`: a ListOutput or a ListTemplateFile), with the
+// line that gives it.
+template <typename File>
+std::string TakeFileName(std::string_view value, int line, File& file) {
+  std::string wrong = TakeText(value, kMaxFileName, &file.name);
   if (!wrong.empty()) return wrong;
   if (file.name.empty()) return "no file name";
   file.line = line;
-  list.template_file = std::move(file);
   return "";
+}
+
+std::string ApplyTemplate(ListSettings& list, std::string_view, std::string_view value, int line) {
+  ListTemplateFile file;
+  std::string wrong = TakeFileName(value, line, file);
+  if (wrong.empty()) list.template_file = std::move(file);
+  return wrong;
 }
 
 std::string ApplyOutput(ListSettings& list, std::string_view key, std::string_view value,
                         int line) {
   ListOutput output;
-  std::string wrong = TakeText(value, 255, &output.name);
-  if (!wrong.empty()) return wrong;
-  if (output.name.empty()) return "no file name";
-  output.line = line;
-  list.outputs[std::string(key)] = std::move(output);
-  return "";
+  std::string wrong = TakeFileName(value, line, output);
+  if (wrong.empty()) list.outputs[std::string(key)] = std::move(output);
+  return wrong;
 }
 
 std::string ApplyPageTemplate(ListSettings& list, std::string_view, std::string_view value,
                               int line) {
   ListTemplateFile file;
-  std::string wrong = TakeText(value, 255, &file.name);
-  if (!wrong.empty()) return wrong;
-  if (file.name.empty()) return "no file name";
-  file.line = line;
-  list.page_template = std::move(file);
-  return "";
+  std::string wrong = TakeFileName(value, line, file);
+  if (wrong.empty()) list.page_template = std::move(file);
+  return wrong;
 }
 
 std::vector<ListKey> MakeListKeys() {

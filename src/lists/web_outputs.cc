@@ -30,6 +30,17 @@ Publication PublicationOf(const ListOutput& output, DatedOutput made) {
   return file;
 }
 
+// Whether the section's outputs draw a picture: a png, or a built-in page with none beside it.
+bool DrawsPicture(const ListSettings& settings) {
+  return OutputOf(settings, "png") || (OutputOf(settings, "html") && !settings.page_template);
+}
+
+bool AnyDrawsPicture(const ListsSettings& lists) {
+  bool draws = lists.bulletin && DrawsPicture(*lists.bulletin);
+  for (const ListSettings& list : lists.lists) draws = draws || DrawsPicture(list);
+  return draws;
+}
+
 }  // namespace
 
 std::vector<ShownFile> OutputFilesOf(const ListSettings& settings) {
@@ -59,15 +70,12 @@ std::vector<ShownFile> OutputFilesOf(const ListSettings& settings) {
   return files;
 }
 
-// Whether the section's outputs draw a picture: a png, or a built-in page with none beside it.
-bool DrawsPicture(const ListSettings& settings) {
-  return OutputOf(settings, "png") || (OutputOf(settings, "html") && !settings.page_template);
+void PrepareWebOutputs(const ListsSettings& lists) {
+  if (AnyDrawsPicture(lists)) StartLoadingAnsiloveLibrary();
 }
 
-void PrepareWebOutputs(const ListsSettings& lists) {
-  bool draws = lists.bulletin && DrawsPicture(*lists.bulletin);
-  for (const ListSettings& list : lists.lists) draws = draws || DrawsPicture(list);
-  if (draws) StartLoadingAnsiloveLibrary();
+void CheckPictureLibrary(const ListsSettings& lists) {
+  if (AnyDrawsPicture(lists)) LoadAnsiloveLibrary();
 }
 
 bool HasWebOutputs(const ListSettings& settings) {

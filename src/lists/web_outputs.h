@@ -18,9 +18,14 @@ namespace quorax {
 // each holds, for the report.
 std::vector<ShownFile> OutputFilesOf(const ListSettings& settings);
 
-// Starts loading the library that draws the pictures when a section of `lists` draws one, so
-// that it is ready when the outputs are written after the commit.
+// Starts loading the library that draws the pictures when a section of `lists` draws one, as
+// soon as the lists are read, so that the load overlaps the run's other work.
 void PrepareWebOutputs(const ListsSettings& lists);
+
+// Waits for that load when a section of `lists` draws a picture, before the run writes anything:
+// a library that cannot be loaded stops the run here with runtime error 2, naming its package,
+// with nothing written, in a dry run as in a real one.
+void CheckPictureLibrary(const ListsSettings& lists);
 
 // Whether the section names a web output.
 bool HasWebOutputs(const ListSettings& settings);

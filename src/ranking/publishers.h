@@ -36,7 +36,6 @@ class BoardPublisher : public Publisher {
   void PlaceBackupAfterStop(const std::function<std::unique_ptr<PendingFile>()>& finish) override;
   void CommitRunFiles(const std::vector<PendingFile*>& files,
                       const std::optional<FileIdentity>& started_from) override;
-  void PrepareOutputs(const std::function<void()>& prepare) override { prepare(); }
   void AfterCommit(const std::function<void()>& outputs) override { outputs(); }
   std::string_view Notice() const override { return ""; }
   std::string_view SaveMessage(std::string_view saved, std::string_view) const override {
@@ -74,7 +73,6 @@ class DryRunPublisher : public Publisher {
   void PlaceBackupAfterStop(const std::function<std::unique_ptr<PendingFile>()>&) override {}
   void CommitRunFiles(const std::vector<PendingFile*>& files,
                       const std::optional<FileIdentity>& started_from) override;
-  void PrepareOutputs(const std::function<void()>&) override {}
   void AfterCommit(const std::function<void()>&) override {}
   std::string_view Notice() const override;
   std::string_view SaveMessage(std::string_view, std::string_view not_saved) const override {

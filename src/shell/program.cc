@@ -220,8 +220,8 @@ int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
                          ctx.state.ascii_bulletin
                              ? AsciiBulletinName(ctx.state.config.bulletin_name.str())
                              : std::string());
-      // A dry run draws no picture.
-      ctx.publisher.PrepareOutputs([&] { PrepareWebOutputs(*lists); });
+      // The library that draws the pictures, which the start of the run began to load.
+      CheckPictureLibrary(*lists);
     }
     try {
       // The backup copy of USERS.DAT, the pass and the commit, then the bulletin and the lists.
@@ -261,6 +261,7 @@ int RunProgram(Context& ctx, const std::vector<std::string>& args, RunReport* re
     // that cannot be run stops the run with nothing written.
     std::optional<ListsSettings> lists;
     if (ctx.state.run_mode != RunMode::kSetup) lists = ReadListsFile(ctx.files);
+    if (lists) PrepareWebOutputs(*lists);
     LoadConfigFiles(ctx);
     // A settings file that the mode needs is missing ("CONFIGURATION FILE NOT FOUND.").
     if (ctx.state.run_mode == RunMode::kStop) return kExitSettingsMissing;

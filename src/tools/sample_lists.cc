@@ -124,8 +124,8 @@ std::string SampleListTemplate() {
   }
   line("");
   line(Esc("0;34m") + Esc("3C") + Repeat(kUpper, 73));
-  line(Esc("0;37m") + Esc("3C") + "Post a message today and see your name here! |09(c) the sysop" +
-       Esc("0m"));
+  line(Esc("0;37m") + Esc("3C") + "Post a message today and see your name here! " + Esc("1;34m") +
+       "(c) the sysop" + Esc("0m"));
   return art + Sauce(lines);
 }
 

@@ -240,6 +240,35 @@ TEST(WebOutputsE2eTest, ADryRunWritesNoneAndAFolderThatCannotBeWrittenStopsTheRu
   EXPECT_EQ(testing::FilesWithTimes(dir.path()), unwritten);
 }
 
+TEST(WebOutputsE2eTest, APictureLibraryThatCannotBeLoadedStopsTheRunBeforeAnythingIsWritten) {
+  TempDir dir;
+  MakeWebBoard(dir);
+  // A run before, so that the backup copies and every output are there to be left as they are.
+  ASSERT_EQ(RunBuiltProgram("quorax", {"/M"}, dir.path()).status, 0);
+  const std::map<std::string, std::string> unusable = {
+      {"LD_LIBRARY_PATH", QUORAX_UNUSABLE_ANSILOVE_DIR}};
+  const auto before = testing::FilesWithTimes(dir.path());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/M"}, {"/A"}, {"/M", "--dry-run"}}) {
+    const std::string what = args[0] + (args.size() > 1 ? " " + args[1] : "");
+    ProgramResult stopped = RunBuiltProgram("quorax", args, dir.path(), "", unusable);
+    EXPECT_EQ(stopped.status, 2) << what << "\n" << stopped.out << stopped.err;
+    EXPECT_NE(stopped.err.find("quorax: Runtime error 2: libansilove.so.1: a library without "
+                               "ansilove_init, ansilove_ansi, ansilove_error, ansilove_clean; "
+                               "install the package libansilove1"),
+              std::string::npos)
+        << what << "\n"
+        << stopped.err;
+    EXPECT_EQ(testing::FilesWithTimes(dir.path()), before) << what;
+  }
+
+  // Lists that draw no picture leave the library alone.
+  WriteBytes(dir.File("QUORAX.INI"), "[list callers]\nby = calls\njson = www/callers.json\n");
+  ProgramResult ran = RunBuiltProgram("quorax", {"/M"}, dir.path(), "", unusable);
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_TRUE(testing::PathExists(dir.File("www/callers.json")));
+}
+
 TEST(WebOutputsE2eTest, ASysopsPageTemplateGetsTheFieldsAsHtmlText) {
   TempDir dir;
   MakeWebBoard(dir);
