@@ -113,16 +113,23 @@ TEST(ExitStatusE2eTest, AnErrorAfterTheCommitSaysTheFilesWereCommitted) {
   struct Case {
     const char* what;
     std::vector<std::string> sample;  // qxsample's options
-    const char* in_the_way;           // a folder in place of a file the run writes
+    const char* in_the_way;           // a folder put in place of a file the run writes, or removed
+    bool removed;
     std::vector<std::string> args;
     int status;
     bool committed;
   };
   const Case cases[] = {
-      {"the .ASC bulletin", {}, "MISC/QUORAXS.ASC", {"/A", "--ascii-bulletin"}, 5, true},
-      {"the node file", {"--layout=r562", "--multinode"}, "DATA/MULTNODE.DAT", {"/A"}, 5, true},
-      // Before the commit: the bulletin's folder is checked before anything is written.
-      {"the bulletin's folder", {}, "MISC", {"/A"}, 3, false},
+      {"the node file",
+       {"--layout=r562", "--multinode"},
+       "DATA/MULTNODE.DAT",
+       false,
+       {"/A"},
+       5,
+       true},
+      // Before the commit: the bulletins' places are checked before anything is written.
+      {"the bulletin's folder", {}, "MISC", true, {"/A"}, 3, false},
+      {"the .ASC bulletin", {}, "MISC/QUORAXS.ASC", false, {"/A", "--ascii-bulletin"}, 5, false},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -131,9 +138,7 @@ TEST(ExitStatusE2eTest, AnErrorAfterTheCommitSaysTheFilesWereCommitted) {
     ASSERT_EQ(RunBuiltProgram("qxsample", sample, dir.path()).status, 0);
     const std::string way = dir.File(c.in_the_way);
     std::filesystem::remove_all(way);
-    if (c.committed) {
-      std::filesystem::create_directory(way);
-    }
+    if (!c.removed) std::filesystem::create_directory(way);
     const std::string award_before = testing::ReadBytes(dir.File("QUORAX.AWD"));
     ProgramResult result = RunBuiltProgram("quorax", c.args, dir.path());
     EXPECT_EQ(result.status, c.status) << c.what << result.err;
