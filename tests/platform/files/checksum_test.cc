@@ -105,10 +105,8 @@ TEST(ChecksumTest, AFileIsReadWholeInEitherForm) {
   EXPECT_EQ(FileChecksum(host, dir.File("USERS.DAT")), ChecksumOf(bytes));
   ChainedChecksum chained;
   chained.Add(bytes);
-  EXPECT_EQ(FileChecksum(host, dir.File("USERS.DAT"), ChecksumForm::kChained),
-            chained.Value());
-  testing::ExpectRunError(kErrorFileNotFound,
-                          [&] { FileChecksum(host, dir.File("MISSING.DAT")); });
+  EXPECT_EQ(FileChecksum(host, dir.File("USERS.DAT"), ChecksumForm::kChained), chained.Value());
+  testing::ExpectRunError(kErrorFileNotFound, [&] { FileChecksum(host, dir.File("MISSING.DAT")); });
 }
 
 }  // namespace
