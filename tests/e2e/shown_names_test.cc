@@ -2,10 +2,11 @@
 // showing the files, finds no code in them, and shows each name as stored in its column's colour.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "data/user_record.h"
+#include "e2e/named_callers_board.h"
 #include "support/renegade_display.h"
 #include "support/test_support.h"
 
@@ -24,22 +25,7 @@ using testing::WriteBytes;
 constexpr const char* kCodeNames[] = {"BOB|12MAR%SLEY", "CAROL^4KING"};
 
 void MakeBoardWithCodeNames(const TempDir& dir) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  for (int i = 0; i < 2; ++i) {
-    const size_t at = static_cast<size_t>(i + 2) * UserRecord::kSize;
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    user.SetUserName(kCodeNames[i]);
-    user.SetPosts(4000 + i);
-    user.SetCalls(5000);
-    user.SetStateFlags(0);
-    user.SetSl(30);
-    user.SetDsl(30);
-    bytes.replace(at, UserRecord::kSize, reinterpret_cast<const char*>(user.data()),
-                  UserRecord::kSize);
-  }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  testing::MakeBoardWithCallerNames(dir, {std::begin(kCodeNames), std::end(kCodeNames)});
 }
 
 TEST(ShownNamesE2eTest, NamesWithRenegadeCodesAreShownAsStoredInBothBulletins) {

@@ -5,11 +5,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "data/user_record.h"
+#include "e2e/named_callers_board.h"
 #include "support/host_tools.h"
 #include "support/png_pixels.h"
 #include "support/test_support.h"
@@ -52,22 +53,7 @@ constexpr char kListsFile[] =
     "html = www/callers.html\n";
 
 void MakeWebBoard(const TempDir& dir) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  for (int i = 0; i < 4; ++i) {
-    const size_t at = static_cast<size_t>(i + 2) * UserRecord::kSize;
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    user.SetUserName(kCallerNames[i]);
-    user.SetPosts(4000 + i);
-    user.SetCalls(5000 + i);
-    user.SetStateFlags(0);
-    user.SetSl(30);
-    user.SetDsl(30);
-    bytes.replace(at, UserRecord::kSize, reinterpret_cast<const char*>(user.data()),
-                  UserRecord::kSize);
-  }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  testing::MakeBoardWithCallerNames(dir, {std::begin(kCallerNames), std::end(kCallerNames)});
   WriteBytes(dir.File("QUORAX.INI"), kListsFile);
   std::filesystem::create_directories(dir.File("www/lists"));
 }

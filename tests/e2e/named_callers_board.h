@@ -1,0 +1,41 @@
+// A sample board whose busiest callers carry names given by the test, for the tests of how the
+// bulletin and the lists show what callers typed into their records.
+#ifndef QUORAX_TESTS_E2E_NAMED_CALLERS_BOARD_H_
+#define QUORAX_TESTS_E2E_NAMED_CALLERS_BOARD_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/user_record.h"
+#include "support/test_support.h"
+
+namespace quorax::testing {
+
+// Makes a sample board of 12 users in `dir` and gives `names` to records 2 on, with the most
+// posts (4000 on) and calls (5000 on) of the board, ranked and counted, so that every list and
+// the bulletin show them.
+inline void MakeBoardWithCallerNames(const TempDir& dir, const std::vector<std::string>& names) {
+  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const size_t at = (i + 2) * UserRecord::kSize;
+    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
+    user.SetUserName(names[i]);
+    user.SetPosts(static_cast<int32_t>(4000 + i));
+    user.SetCalls(static_cast<int32_t>(5000 + i));
+    user.SetStateFlags(0);
+    user.SetSl(30);
+    user.SetDsl(30);
+    bytes.replace(at, UserRecord::kSize, reinterpret_cast<const char*>(user.data()),
+                  UserRecord::kSize);
+  }
+  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+}
+
+}  // namespace quorax::testing
+
+#endif  // QUORAX_TESTS_E2E_NAMED_CALLERS_BOARD_H_
