@@ -223,8 +223,9 @@ ListFile FillPlainTemplate(const ListTemplate& art, const ShownList& list) {
       narrower.width = field.width - 1;
       value = " " + FieldText(narrower, list, true);
     }
-    if (ShowsBoardText(field, list)) value = PlainShownCell(value, field.width, TextEnd::kOpen);
-    screen.Put(value, field.kind == FieldKind::kDate);
+    const bool board_text = ShowsBoardText(field, list);
+    if (board_text) value = PlainShownCell(value, field.width, TextEnd::kOpen);
+    screen.Put(value, field.kind == FieldKind::kDate, board_text);
   }
   screen.Write(art.texts.back());
   PlainScreen::Rendered rendered = screen.Render();

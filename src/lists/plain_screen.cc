@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lists/shown_text.h"
+
 namespace quorax {
 
 namespace {
@@ -31,7 +33,7 @@ PlainScreen::Row& PlainScreen::RowAt(int row) {
   return rows_[static_cast<size_t>(row)];
 }
 
-void PlainScreen::PutChar(char c, bool marked) {
+void PlainScreen::PutChar(char c, bool marked, bool board_text) {
   if (wrap_pending_) {
     wrap_pending_ = false;
     column_ = 0;
@@ -41,7 +43,7 @@ void PlainScreen::PutChar(char c, bool marked) {
   if (row.cells.size() <= static_cast<size_t>(column_)) {
     row.cells.resize(static_cast<size_t>(column_) + 1);
   }
-  row.cells[static_cast<size_t>(column_)] = Cell{c, marked};
+  row.cells[static_cast<size_t>(column_)] = Cell{c, marked, board_text};
   if (column_ == kColumns - 1) {
     wrap_pending_ = true;
   } else {
@@ -117,13 +119,13 @@ void PlainScreen::Write(std::string_view bytes) {
       wrap_pending_ = false;
       RowAt(row_);
     } else {
-      PutChar(c, false);
+      PutChar(c, false, false);
     }
   }
 }
 
-void PlainScreen::Put(std::string_view text, bool marked) {
-  for (char c : text) PutChar(c, marked);
+void PlainScreen::Put(std::string_view text, bool marked, bool board_text) {
+  for (char c : text) PutChar(c, marked, board_text);
 }
 
 std::string PlainScreen::BeforeCursor() const {
@@ -135,12 +137,28 @@ std::string PlainScreen::BeforeCursor() const {
   return text;
 }
 
+void PlainScreen::BreakCodesOfBoardText(std::vector<Cell>& cells) {
+  std::string text;
+  for (const Cell& cell : cells) text += cell.c;
+  // A blank begins and continues no code, so breaking one never makes another.
+  for (size_t at = 0; at < text.size(); ++at) {
+    const size_t length = RenegadeCodeLength(text, at);
+    for (size_t i = at; i < at + length; ++i) {
+      if (cells[i].board_text) {
+        cells[i].c = text[i] = ' ';
+        break;
+      }
+    }
+  }
+}
+
 PlainScreen::Rendered PlainScreen::Render() const {
   Rendered out;
   size_t last = rows_.size();
   while (last > 0 && rows_[last - 1].cells.empty()) --last;
   for (size_t r = 0; r < last; ++r) {
-    const std::vector<Cell>& cells = rows_[r].cells;
+    std::vector<Cell> cells = rows_[r].cells;
+    BreakCodesOfBoardText(cells);
     for (size_t i = 0; i < cells.size(); ++i) {
       if (cells[i].marked && (i == 0 || !cells[i - 1].marked)) {
         size_t length = 0;

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,29 +208,58 @@ std::string NodeFile() {
   return nodes;
 }
 
-// Whether `name` is the temporary file of a pending write of this process:
-// "<target>.<process id>-<number>.qxtmp". A name from the settings may hold ".qxtmp" too.
-bool IsOwnTemporaryFile(const std::string& name) {
-  const std::string suffix = ".qxtmp";
-  if (name.size() < suffix.size() ||
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-    return false;
-  }
-  const std::string stem = name.substr(0, name.size() - suffix.size());
-  const std::string process = "." + std::to_string(getpid()) + "-";
-  size_t at = stem.rfind(process);
-  if (at == std::string::npos || at + process.size() == stem.size()) return false;
-  return stem.find_first_not_of("0123456789", at + process.size()) == std::string::npos;
-}
+// Another file system that keeps the files the program made with CreateNew (its temporary files:
+// those of pending writes, and the report's spill file) until they are renamed or removed; a name
+// that is the target of a rename is another file from then on. What is kept at the end was left
+// behind. The names the program makes are followed, not guessed from their form: a bulletin may
+// be named like a temporary file.
+class TemporaryFileTracker : public ForwardingFileSystem {
+ public:
+  TemporaryFileTracker(FileSystem& inner, std::string folder)
+      : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
 
-// No temporary file of a pending write is left anywhere in the folder.
-void CheckNoTemporaryFiles(const std::string& folder) {
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
-       it.increment(error)) {
-    FUZZ_CHECK(!IsOwnTemporaryFile(it->path().filename().string()));
+  int CreateNew(const std::string& path, mode_t mode,
+                std::unique_ptr<WritableFile>* file) override {
+    int error = ForwardingFileSystem::CreateNew(path, mode, file);
+    if (error == 0) created_.insert(Absolute(path));
+    return error;
   }
-}
+  int Rename(const std::string& from, const std::string& to) override {
+    int error = ForwardingFileSystem::Rename(from, to);
+    if (error == 0) {
+      created_.erase(Absolute(from));
+      created_.erase(Absolute(to));
+    }
+    return error;
+  }
+  int Remove(const std::string& path) override {
+    int error = ForwardingFileSystem::Remove(path);
+    if (error == 0) created_.erase(Absolute(path));
+    return error;
+  }
+
+  // No file made by CreateNew is still there.
+  void CheckNoneLeft() const {
+    for (const std::string& path : created_) {
+      struct stat info;
+      if (lstat(path.c_str(), &info) == 0) {
+        std::fprintf(stderr, "left behind: %s\n", path.c_str());
+        FUZZ_CHECK(false);
+      }
+    }
+  }
+
+ private:
+  // Paths are given relative to the board's folder, which is the working folder of the start.
+  std::string Absolute(std::string path) const {
+    path = path.substr(0, path.find('\0'));
+    fs::path full = !path.empty() && path[0] == '/' ? fs::path(path) : fs::path(folder_) / path;
+    return full.lexically_normal().string();
+  }
+
+  std::string folder_;
+  std::set<std::string> created_;
+};
 
 // Every file in the folder, with its bytes.
 std::map<std::string, std::string> FilesIn(const std::string& folder) {
@@ -274,7 +304,8 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   // The host's file system without its syncs, which only slow the fuzzing down.
   RealFileSystem real;
   testing::UnsyncedFileSystem unsynced(real);
-  ConfinedFileSystem confined(unsynced, folder);
+  TemporaryFileTracker tracker(unsynced, folder);
+  ConfinedFileSystem confined(tracker, folder);
   MapEnvironment env;
   env.Set("QUORAX_DRIVE_C", folder);
   Files files(confined, env);
@@ -299,7 +330,7 @@ int FuzzRankingPass(const uint8_t* data, size_t size) {
   } catch (const InputEnded&) {
   }
   FUZZ_CHECK(chdir(fuzzer_folder.c_str()) == 0);
-  CheckNoTemporaryFiles(folder);
+  tracker.CheckNoneLeft();
   if (dry_run) {
     FUZZ_CHECK(FilesIn(folder) == before);
     if (report.complete()) CheckReport(report);

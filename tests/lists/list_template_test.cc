@@ -53,6 +53,32 @@ TEST(ListTemplateTest, ThePlainFormCarriesOutTheArtsCursorMoves) {
   EXPECT_EQ(plain.bytes.substr(plain.date_spans[0].first, 6), "1/2/27");
 }
 
+// A caller's name makes no Renegade code with the art in the plain form, whether it meets the art
+// in the template's bytes or only on the screen, where a CR or a cursor move sets art beside it.
+TEST(ListTemplateTest, ANameMakesNoCodeWithTheArtItMeetsOnTheScreen) {
+  struct Case {
+    std::string art;
+    std::string name;
+    std::string plain;
+  };
+  const Case cases[] = {
+      // the art's "|" right before the field: the name moves a column on
+      {"|@NAME01@", "12", "| 12     \r\n"},
+      // a CR, then the art's "|" over the name's first column
+      {"@NAME01@\r|", "123", "| 3     \r\n"},
+      // a move back puts the art's "%" in the name
+      {"@NAME01@\x1b[8D%", "xSN", "% N     \r\n"},
+      // the name's "^" at the field's end, then art drawn after it by a cursor move
+      {"@NAME01@\x1b[1;9H1", "abcdefg^", "abcdefg 1\r\n"},
+  };
+  for (const Case& c : cases) {
+    ShownList list = TwoPlaces();
+    list.places[0].name = c.name;
+    const ListTemplate art = ParseListTemplate("T.TPL", c.art);
+    EXPECT_EQ(FillPlainTemplate(art, list).bytes, c.plain) << c.art;
+  }
+}
+
 TEST(ListTemplateTest, AnAtThatBeginsNoFieldIsRefusedWithItsLineAndColumn) {
   struct Case {
     std::string art;
