@@ -547,9 +547,16 @@ ProgramInfo QxsampleInfo(SampleBoardOptions* into) {
 int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SampleBoardOptions options;
   const ProgramInfo info = QxsampleInfo(&options);
+  // What stdout cannot take is a failure, not a success: the caller sees no summary or usage.
+  auto written = [&](int status, std::string_view after) {
+    if (out.flush()) return status;
+    err << "qxsample: Runtime error 101: standard output: the answer could not be written" << after
+        << "\n";
+    return 101;
+  };
   auto give = [&](const InfoAnswer& answer) {
     (answer.to_stderr ? err : out) << answer.text;
-    return answer.status;
+    return answer.to_stderr ? answer.status : written(answer.status, "");
   };
   const CommandLine line = SplitCommandLine(args);
   if (args.size() == 1 && args[0] == "-h") return give(InfoAnswer{0, UsageText(info), false});
@@ -622,7 +629,7 @@ int QxsampleMain(const std::vector<std::string>& args, std::ostream& out, std::o
     out << "node 3 waiting for a call, node 4 down\n";
   }
   out << "Then: cd " << params[0] << " && quorax /M\n";
-  return 0;
+  return written(0, "; the board was written");
 }
 
 }  // namespace quorax

@@ -253,6 +253,24 @@ TEST(SampleBoardTest, BadArgumentsAndUnwritableFoldersFailClearly) {
   EXPECT_NE(help.out.find("usage"), std::string::npos);
 }
 
+// A summary or a usage that standard output cannot take ends with 101, not with a success.
+TEST(SampleBoardTest, AnAnswerThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{dir.File("board")}, "; the board was written"},
+      {{"--help"}, ""},
+  };
+  for (const auto& [args, after] : cases) {
+    std::ostream unwritable(nullptr);  // every write fails
+    std::ostringstream err;
+    EXPECT_EQ(QxsampleMain(args, unwritable, err), 101) << args[0];
+    EXPECT_EQ(err.str(),
+              "qxsample: Runtime error 101: standard output: the answer could not be written" +
+                  after + "\n");
+  }
+  EXPECT_TRUE(PathExists(dir.File("board/QUORAX.CFG")));
+}
+
 // The boards of later releases: RENEGADE.DAT of the release's size with the data folder where
 // the release keeps it, the same users in the release's records, and the node file; a ranking
 // run on them tells node 2, whose caller it ranked, and not node 1, the sysop's.
