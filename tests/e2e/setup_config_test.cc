@@ -313,8 +313,17 @@ TEST_F(SetupConfigTmuxTest, EntriesNeitherWrapNorCutAndKeysWaitForTheScreen) {
       [](const PaneCapture& p) { return p.Text(1, 1, 6) == "QUORAX" && p.Text(14, 5, 2) != "C."; },
       testing::kScreenWait);
   EXPECT_EQ(pane.Text(1, 1, 36), "QUORAX needs a terminal of at least ");
-  Send("x");  // typed blind: it would leave the output configuration
-  std::this_thread::sleep_for(milliseconds(400));
+  // Typed blind, the key would leave the output configuration: it must be read, and dropped,
+  // before the terminal is large again. Nothing on the screen shows that it was; the kernel's
+  // count of the program's reads does (a host without it gets a pause instead).
+  const long long read_before = session_->ProgramBytesRead();
+  Send("x");
+  const auto read_deadline = std::chrono::steady_clock::now() + testing::kScreenWait;
+  if (read_before < 0) std::this_thread::sleep_for(milliseconds(400));
+  while (read_before >= 0 && session_->ProgramBytesRead() <= read_before &&
+         std::chrono::steady_clock::now() < read_deadline) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
   session_->Resize(80, 25);
   pane = WaitFor(23, 18, "Your Choice:", 9);
   ExpectColoured(pane, 10, 5, "A. Sysop Defined String Number to Use ('0' for City/State):3", 15);

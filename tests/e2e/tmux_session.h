@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +211,34 @@ class TmuxSession {
   void Resize(int columns, int rows) {
     Tmux({"resize-window", "-t", "quorax", "-x", std::to_string(columns), "-y",
           std::to_string(rows)});
+  }
+
+  // How many bytes the pane's program (the child of the pane's shell) has read so far, from the
+  // kernel's count in /proc; -1 when it cannot be told. A key typed where nothing on the screen
+  // changes is known to be taken once this grows.
+  long long ProgramBytesRead() {
+    std::string shell = Tmux({"display-message", "-p", "-t", "quorax", "#{pane_pid}"});
+    while (!shell.empty() && shell.back() == '\n') shell.pop_back();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      // "PID (COMMAND) STATE PPID ...": the command may hold blanks and parentheses.
+      const size_t close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 1));
+      std::string state;
+      std::string parent;
+      if (!(rest >> state >> parent) || parent != shell) continue;
+      std::ifstream io(entry.path() / "io");
+      for (std::string field; io >> field;) {
+        long long value = 0;
+        if (!(io >> value)) break;
+        if (field == "rchar:") return value;
+      }
+    }
+    return -1;
   }
 
   // Captures the pane until `ready` holds for it, for at most `timeout`; returns the last capture.

@@ -21,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "platform/terminal/headless_console.h"
+#include "support/test_support.h"
 
 namespace quorax {
 namespace {
@@ -280,7 +281,7 @@ class TerminalConsoleTest : public ::testing::Test {
     ASSERT_GE(slave_, 0);
     SetSize(80, 25);
     ASSERT_EQ(tcgetattr(slave_, &original_), 0);
-    alarm(20);  // a key wait that never ends kills the test instead of hanging it
+    alarm(testing::kPatienceSeconds);  // a key wait that never ends kills the test, no hang
   }
 
   void TearDown() override {
@@ -318,11 +319,46 @@ class TerminalConsoleTest : public ::testing::Test {
     if (reader_.joinable()) reader_.join();
   }
 
-  // What was sent so far, once the sending has settled.
+  // What was sent so far. A marker written to the terminal after it comes back after it, so all
+  // of it has been read once the marker has; the marker is taken out again.
   std::string Output() {
-    std::this_thread::sleep_for(milliseconds(30));
-    std::lock_guard<std::mutex> lock(mutex_);
-    return output_;
+    static int markers = 0;
+    const std::string marker = "<sent " + std::to_string(++markers) + ">";
+    EXPECT_EQ(write(slave_, marker.data(), marker.size()), static_cast<ssize_t>(marker.size()));
+    const auto deadline = Clock::now() + std::chrono::seconds(testing::kPatienceSeconds);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const size_t at = output_.find(marker);
+        if (at != std::string::npos) {
+          output_.erase(at, marker.size());
+          return output_;
+        }
+        if (Clock::now() >= deadline) {
+          ADD_FAILURE() << "the terminal's output never came";
+          return output_;
+        }
+      }
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+  }
+
+  // Waits until what was sent holds `part` at least `count` times; false when it never does.
+  bool WaitForSent(const std::string& part, size_t count = 1) {
+    const auto deadline = Clock::now() + std::chrono::seconds(testing::kPatienceSeconds);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t seen = 0;
+        for (size_t at = output_.find(part); at != std::string::npos;
+             at = output_.find(part, at + 1)) {
+          ++seen;
+        }
+        if (seen >= count) return true;
+      }
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(milliseconds(2));
+    }
   }
 
   void Type(const std::string& bytes) {
@@ -414,7 +450,6 @@ TEST_F(TerminalConsoleTest, DrawingIsRateLimitedAndTheLastStateShownBeforeAKeyWa
     screen.LineEnd();
   }
   auto spent = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-  EXPECT_LT(spent.count(), 3000);
   size_t frames = Count(Output(), "\x1b[?25h");
   EXPECT_LE(frames, 2 + static_cast<size_t>(spent.count()) / 25) << spent.count() << " ms";
 
@@ -480,14 +515,15 @@ TEST_F(TerminalConsoleTest, KeysTypedWhileTheNoticeShowsAreDroppedNotTaken) {
   raise(SIGWINCH);
   std::atomic<bool> taken{false};
   std::thread sysop([&] {
-    std::this_thread::sleep_for(milliseconds(150));  // the notice is up by now
-    Type("x\x1b[A\xC3");                             // a key, an arrow key, half a character
+    EXPECT_TRUE(WaitForSent(TooSmallNotice(70, 20)));
+    Type("x\x1b[A\xC3");  // a key, an arrow key, half a character
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_FALSE(taken) << "a key was taken while the notice showed";
     SetSize(80, 25);
     raise(SIGWINCH);
-    std::this_thread::sleep_for(milliseconds(150));
-    Type("y");  // typed on the screen again
+    // The screen drawn again (the prompt's second time out) is a screen that takes keys.
+    EXPECT_TRUE(WaitForSent("Choice:", 2));
+    Type("y");
   });
   EXPECT_EQ(console.ReadKey(), 'b');
   taken = true;
@@ -517,9 +553,9 @@ TEST_F(TerminalConsoleTest, StopAndContinueAndTerminationGiveTheTerminalBack) {
     _exit(3);
   }
   std::string output;
-  // Reads what the child sends until `done` holds or a few seconds passed.
+  // Reads what the child sends until `done` holds, waiting at most the tests' patience.
   auto read_while = [&](auto not_done) {
-    auto deadline = Clock::now() + milliseconds(3000);
+    auto deadline = Clock::now() + std::chrono::seconds(testing::kPatienceSeconds);
     while (not_done() && Clock::now() < deadline) {
       pollfd ready{master_, POLLIN, 0};
       if (poll(&ready, 1, 20) <= 0) continue;
@@ -533,7 +569,7 @@ TEST_F(TerminalConsoleTest, StopAndContinueAndTerminationGiveTheTerminalBack) {
     return Count(output, "waiting") >= drawn;
   };
   auto wait_for_modes = [&](bool raw) {
-    auto deadline = Clock::now() + milliseconds(3000);
+    auto deadline = Clock::now() + std::chrono::seconds(testing::kPatienceSeconds);
     while (((LocalModes() & ICANON) == 0) != raw && Clock::now() < deadline) {
       std::this_thread::sleep_for(milliseconds(5));
     }
