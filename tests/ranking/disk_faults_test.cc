@@ -24,7 +24,7 @@
 #include "shell/program.h"
 #include "support/coarse_times_file_system.h"
 #include "support/expect_run_error.h"
-#include "support/operation_log.h"
+#include "support/unsynced_file_system.h"
 
 namespace quorax {
 namespace {
@@ -275,12 +275,13 @@ class DiskFaultsTest : public testing::ContextTest {
     // A run without faults gives the operations, the files before and the files after.
     WriteBoard(scenario);
     const std::map<std::string, std::string> before = Watched(scenario);
-    testing::OperationLog log(coarse_);
-    FaultyFileSystem probe(log);
+    testing::UnsyncedFileSystem disk(coarse_);
+    FaultyFileSystem probe(disk);
+    probe.KeepCounted();
     std::string detail;
     ASSERT_EQ(Start(scenario, probe, &detail), 0) << scenario.name << ": " << detail;
     const std::map<std::string, std::string> after = Watched(scenario);
-    const std::vector<testing::LoggedOp> ops = log.ops();
+    const std::vector<CountedOperation> ops = probe.counted();
     ASSERT_EQ(static_cast<int64_t>(ops.size()), probe.operation_count()) << scenario.name;
 
     // The commit of a ranking run: from the first to the last rename of its data files.
@@ -299,7 +300,6 @@ class DiskFaultsTest : public testing::ContextTest {
     for (size_t i = 0; i < ops.size(); ++i) {
       for (int error : ErrorsOf(ops[i].op)) {
         WriteBoard(scenario);
-        testing::OperationLog disk(coarse_);
         FaultyFileSystem faulty(disk);
         faulty.FailOperation(static_cast<int64_t>(i) + 1, error);
         std::string what = std::string(scenario.name) + ", operation " + std::to_string(i + 1) +
@@ -350,7 +350,7 @@ class DiskFaultsTest : public testing::ContextTest {
         // The next start on a sound disk finishes, and after a stop before any data file was
         // replaced it leaves the board exactly as a start without the fault.
         std::string again_detail;
-        testing::OperationLog sound_disk(fs_);
+        testing::UnsyncedFileSystem sound_disk(fs_);
         EXPECT_EQ(Start(scenario, sound_disk, &again_detail), 0)
             << what << ", next start: " << again_detail;
         EXPECT_EQ(TemporaryFiles(), left) << what << ", next start";
@@ -382,7 +382,7 @@ TEST_F(DiskFaultsTest, AFailedExistenceTestStopsInsteadOfTakingTheFileForMissing
   for (const char* name : {"QUORAX.CFG", "QUORAX.RNK", "QUORAX.AWD", "QUORAX.USR", "QUORAX.BK"}) {
     WriteBoard(run);
     std::map<std::string, std::string> before = Watched(run);
-    testing::OperationLog disk(coarse_);
+    testing::UnsyncedFileSystem disk(coarse_);
     FaultyFileSystem faulty(disk);
     // The first open of a settings or tracking file is the one of its existence test.
     faulty.Fail({.kind = FileOperation::kOpen, .file = name}, EIO);

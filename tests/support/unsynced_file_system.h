@@ -20,8 +20,8 @@ class UnsyncedFile : public ForwardingWritableFile {
   void StartWriteBack(int64_t /*offset*/, int64_t /*size*/) override {}
 };
 
-// Another file system without its syncs: the files it creates anew are UnsyncedFiles, and a
-// folder's sync does nothing.
+// Another file system without its syncs: the files it creates anew or opens to write in place are
+// UnsyncedFiles, and a folder's sync does nothing.
 class UnsyncedFileSystem : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
@@ -29,6 +29,12 @@ class UnsyncedFileSystem : public ForwardingFileSystem {
                 std::unique_ptr<WritableFile>* file) override {
     std::unique_ptr<WritableFile> inner;
     int result = ForwardingFileSystem::CreateNew(path, mode, &inner);
+    if (result == 0) *file = std::make_unique<UnsyncedFile>(std::move(inner));
+    return result;
+  }
+  int OpenInPlace(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    std::unique_ptr<WritableFile> inner;
+    int result = ForwardingFileSystem::OpenInPlace(path, &inner);
     if (result == 0) *file = std::make_unique<UnsyncedFile>(std::move(inner));
     return result;
   }

@@ -113,6 +113,7 @@ void FaultyFileSystem::Fail(const FaultSelector& which, int error) {
 
 int FaultyFileSystem::Tick(FileOperation operation, const std::string& path) {
   ++count_;
+  if (keep_counted_) counted_.push_back({operation, path});
   if (which_.kind && *which_.kind != operation) return 0;
   if (!which_.file.empty() && !SameFile(SelectedFileOf(path), which_.file)) return 0;
   return ++matched_ == which_.nth ? error_ : 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_system.h"
 #include "platform/files/forwarding_file_system.h"
@@ -38,6 +39,13 @@ const char* FileOperationName(FileOperation operation);
 // the temporary file of a pending write goes by the name of the file it is written for (the sync
 // of "QUORAX.USR.4242-1.qxtmp" is a sync of QUORAX.USR), a rename by its target, a folder sync by
 // the folder.
+// One operation as a FaultyFileSystem counted it: its kind and the path it was given (a rename's
+// target).
+struct CountedOperation {
+  FileOperation op;
+  std::string path;
+};
+
 struct FaultSelector {
   std::optional<FileOperation> kind = {};
   std::string file = {};
@@ -60,6 +68,10 @@ class FaultyFileSystem : public ForwardingFileSystem {
   // Makes operation number `n` of all fail with `error` (0 turns the fault off).
   void FailOperation(int64_t n, int error) { Fail({.nth = n - count_}, error); }
   int64_t operation_count() const { return count_; }
+  // From now on keeps every operation counted, in order, so that a test can tell what operation
+  // n of a start is: counted()[n - 1].
+  void KeepCounted() { keep_counted_ = true; }
+  const std::vector<CountedOperation>& counted() const { return counted_; }
   // Counts one operation of kind `operation` on `path`; returns the errno it must fail with, or
   // 0.
   int Tick(FileOperation operation, const std::string& path);
@@ -73,6 +85,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
 
  private:
   int64_t count_ = 0;
+  bool keep_counted_ = false;
+  std::vector<CountedOperation> counted_;
   FaultSelector which_{.nth = 0};
   int64_t matched_ = 0;  // of the operations `which_` selects since it was chosen
   int error_ = 0;
