@@ -16,6 +16,7 @@
 #include "platform/run_error.h"
 #include "platform/terminal/console.h"
 #include "ranking/publishers.h"
+#include "support/context_fixture.h"
 #include "support/expect_run_error.h"
 #include "support/test_support.h"
 
@@ -25,8 +26,6 @@ namespace {
 using ::quorax::testing::ExpectRunError;
 using ::quorax::testing::ListDir;
 using ::quorax::testing::ReadBytes;
-using ::quorax::testing::ScopedChdir;
-using ::quorax::testing::TempDir;
 using ::quorax::testing::WriteBytes;
 
 RankRecord Rank(const std::string& name, int16_t points) {
@@ -50,33 +49,16 @@ std::string RankFile(int count) {
   return file;
 }
 
-class LoadRankTableTest : public ::testing::Test {
+class LoadRankTableTest : public testing::ContextTest {
  protected:
-  LoadRankTableTest()
-      : chdir_(dir_.path()), files_(fs_, env_), clock_(Date{2024, 6, 1}), ctx_{state_,
-                                                                               console_,
-                                                                               files_,
-                                                                               clock_,
-                                                                               CreditsEdition(),
-                                                                               publisher_} {
-    config_.rank_file_name.Set("QUORAX.RNK");
-  }
+  LoadRankTableTest() { config_.rank_file_name.Set("QUORAX.RNK"); }
 
   // The table before the load: every slot marked, so that untouched slots show.
   void MarkAllSlots() {
     for (int k = 1; k <= kMaxRanks; ++k) state_.rank_table[k] = Rank("old", -1);
   }
 
-  TempDir dir_;
-  ScopedChdir chdir_;
-  RealFileSystem fs_;
-  MapEnvironment env_;
-  Files files_;
-  FixedClock clock_;
-  State state_;
-  ScriptedConsole console_;
-  BoardPublisher publisher_{files_, console_};
-  Context ctx_;
+  Context ctx_ = MakeContext();
   // The record the caller passes: a working copy, not the state's.
   ConfigRecord config_;
 };
