@@ -29,4 +29,8 @@ std::string JsonString(std::string_view cp437) {
   return text + "\"";
 }
 
+std::string JsonMember(std::string_view name, const std::string& value) {
+  return "\"" + std::string(name) + "\":" + value;
+}
+
 }  // namespace quorax

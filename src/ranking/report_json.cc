@@ -1,6 +1,5 @@
 // The report as one JSON document, for a board's web page or a script.
 #include <string>
-#include <string_view>
 
 #include "platform/json_text.h"
 #include "platform/terminal/command_line.h"
@@ -9,16 +8,12 @@
 namespace quorax {
 namespace {
 
-std::string Member(std::string_view name, const std::string& value) {
-  return "\"" + std::string(name) + "\":" + value;
-}
-
 std::string Number(int64_t value) { return std::to_string(value); }
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
 std::string BeforeAfter(const std::string& before, const std::string& after) {
-  return "{" + Member("before", before) + "," + Member("after", after) + "}";
+  return "{" + JsonMember("before", before) + "," + JsonMember("after", after) + "}";
 }
 
 class JsonReport : public ReportFormat {
@@ -26,64 +21,70 @@ class JsonReport : public ReportFormat {
   std::string Start(const ReportStart& start) override {
     award_run_ = start.mode == RunMode::kAward;
     const bool credits = start.edition->currency == Currency::kCredits;
-    return "{" + Member("program", JsonString(start.program)) + "," +
-           Member("version", JsonString(kVersion)) + "," +
-           Member("edition", JsonString(credits ? "credits" : "file-points")) + "," +
-           Member("mode", JsonString(RunModeText(start.mode))) + "," +
-           Member("dry_run", Bool(start.dry_run)) + "," +
-           Member("currency", JsonString(credits ? "credits" : "file points")) + "," +
-           Member("lists", JsonString(start.list_all ? "all changes" : "changes beyond points")) +
+    return "{" + JsonMember("program", JsonString(start.program)) + "," +
+           JsonMember("version", JsonString(kVersion)) + "," +
+           JsonMember("edition", JsonString(credits ? "credits" : "file-points")) + "," +
+           JsonMember("mode", JsonString(RunModeText(start.mode))) + "," +
+           JsonMember("dry_run", Bool(start.dry_run)) + "," +
+           JsonMember("currency", JsonString(credits ? "credits" : "file points")) + "," +
+           JsonMember("lists",
+                      JsonString(start.list_all ? "all changes" : "changes beyond points")) +
            ",\n\"users\":[";
   }
 
   std::string User(const UserChange& change) override {
     std::string text = listed_++ == 0 ? "\n" : ",\n";
-    text += "{" + Member("number", Number(change.number)) + "," +
-            Member("name", JsonString(change.name)) + "," + Member("points", Number(change.points));
-    if (award_run_) text += "," + Member("period_points", Number(change.period_points));
-    text += "," + Member("points_only", Bool(change.kind == UserChange::Kind::kPointsOnly));
-    text += "," + Member("rank", BeforeAfter(JsonString(change.rank_before),
-                                             JsonString(change.rank_after)));
-    text += "," + Member("sl", BeforeAfter(Number(change.sl_before), Number(change.sl_after)));
-    text += "," + Member("dsl", BeforeAfter(Number(change.dsl_before), Number(change.dsl_after)));
+    text += "{" + JsonMember("number", Number(change.number)) + "," +
+            JsonMember("name", JsonString(change.name)) + "," +
+            JsonMember("points", Number(change.points));
+    if (award_run_) text += "," + JsonMember("period_points", Number(change.period_points));
+    text += "," + JsonMember("points_only", Bool(change.kind == UserChange::Kind::kPointsOnly));
+    text += "," + JsonMember("rank", BeforeAfter(JsonString(change.rank_before),
+                                                 JsonString(change.rank_after)));
+    text += "," + JsonMember("sl", BeforeAfter(Number(change.sl_before), Number(change.sl_after)));
+    text +=
+        "," + JsonMember("dsl", BeforeAfter(Number(change.dsl_before), Number(change.dsl_after)));
     if (!change.period_field.empty()) {
-      text += "," + Member(change.period_field == "credits" ? "credits" : "file_points",
-                           BeforeAfter(Number(change.period_field_before),
-                                       Number(change.period_field_after)));
+      text += "," + JsonMember(change.period_field == "credits" ? "credits" : "file_points",
+                               BeforeAfter(Number(change.period_field_before),
+                                           Number(change.period_field_after)));
     }
     if (change.has_points_text) {
-      text += "," + Member("points_text", BeforeAfter(JsonString(change.points_text_before),
-                                                      JsonString(change.points_text_after)));
+      text += "," + JsonMember("points_text", BeforeAfter(JsonString(change.points_text_before),
+                                                          JsonString(change.points_text_after)));
     }
-    text += "," + Member("access_added", JsonString(change.access_added));
-    text += "," + Member("status_added", JsonString(change.status_added));
-    text += "," + Member("status_removed", JsonString(change.status_removed));
-    text += "," + Member("paid", "{" + Member("per_post", Number(change.paid.per_post)) + "," +
-                                     Member("per_point", Number(change.paid.per_point)) + "}");
+    text += "," + JsonMember("access_added", JsonString(change.access_added));
+    text += "," + JsonMember("status_added", JsonString(change.status_added));
+    text += "," + JsonMember("status_removed", JsonString(change.status_removed));
+    text +=
+        "," + JsonMember("paid", "{" + JsonMember("per_post", Number(change.paid.per_post)) + "," +
+                                     JsonMember("per_point", Number(change.paid.per_point)) + "}");
     return text + "}";
   }
 
   std::string End(const ReportEnd& end) override {
     std::string text = "\n],\n";
     const ReportCounts& counts = end.counts;
-    text += Member("counts", "{" + Member("users", Number(counts.users())) + "," +
-                                 Member("left_out", Number(counts.left_out)) + "," +
-                                 Member("changed", Number(counts.changed)) + "," +
-                                 Member("points_only", Number(counts.points_only)) + "," +
-                                 Member("unchanged", Number(counts.unchanged)) + "}") +
+    text += JsonMember("counts", "{" + JsonMember("users", Number(counts.users())) + "," +
+                                     JsonMember("left_out", Number(counts.left_out)) + "," +
+                                     JsonMember("changed", Number(counts.changed)) + "," +
+                                     JsonMember("points_only", Number(counts.points_only)) + "," +
+                                     JsonMember("unchanged", Number(counts.unchanged)) + "}") +
             ",\n";
-    text += Member("prize_day", Bool(end.prize_day)) + "," + Member("prizes", Prizes(end)) + ",\n";
-    text += Member("nodes", Nodes(end)) + ",\n";
-    text += Member("bulletin", Bulletin(end)) + ",\n";
+    text += JsonMember("prize_day", Bool(end.prize_day)) + "," + JsonMember("prizes", Prizes(end)) +
+            ",\n";
+    text += JsonMember("nodes", Nodes(end)) + ",\n";
+    text += JsonMember("bulletin", Bulletin(end)) + ",\n";
     if (!end.bulletin_files.empty()) {
-      text += Member("bulletin_files", Files(end.bulletin_files)) + ",\n";
+      text += JsonMember("bulletin_files", Files(end.bulletin_files)) + ",\n";
     }
-    if (!end.lists.empty()) text += Member("lists", Lists(end)) + ",\n";
-    text += Member("contest", "{" + Member("days", Number(end.contest_days)) + "," +
-                                  Member("days_left_before", Number(end.days_left_before)) + "," +
-                                  Member("days_left_after", Number(end.days_left_after)) + "," +
-                                  Member("restarted", Bool(end.restarted)) + "," +
-                                  Member("ended", Bool(end.ended)) + "}");
+    if (!end.lists.empty()) text += JsonMember("lists", Lists(end)) + ",\n";
+    text +=
+        JsonMember("contest", "{" + JsonMember("days", Number(end.contest_days)) + "," +
+                                  JsonMember("days_left_before", Number(end.days_left_before)) +
+                                  "," + JsonMember("days_left_after", Number(end.days_left_after)) +
+                                  "," + JsonMember("restarted", Bool(end.restarted)) + "," +
+                                  JsonMember("ended", Bool(end.ended)) + "}");
     return text + "}\n";
   }
 
@@ -92,10 +93,10 @@ class JsonReport : public ReportFormat {
     std::string text = "[";
     for (const PrizePaid& prize : end.prizes) {
       if (text.size() > 1) text += ",";
-      text += "{" + Member("place", Number(prize.place)) + "," +
-              Member("number", Number(prize.number)) + "," +
-              Member("name", JsonString(prize.name)) + "," + Member("prize", Number(prize.prize)) +
-              "}";
+      text += "{" + JsonMember("place", Number(prize.place)) + "," +
+              JsonMember("number", Number(prize.number)) + "," +
+              JsonMember("name", JsonString(prize.name)) + "," +
+              JsonMember("prize", Number(prize.prize)) + "}";
     }
     return text + "]";
   }
@@ -105,9 +106,9 @@ class JsonReport : public ReportFormat {
     std::string text = "[";
     for (const ShownFile& file : files) {
       if (text.size() > 1) text += ",";
-      text += "{" + Member("key", JsonString(file.key)) + "," +
-              Member("name", JsonString(file.name)) + "," +
-              Member("holds", JsonString(file.holds)) + "}";
+      text += "{" + JsonMember("key", JsonString(file.key)) + "," +
+              JsonMember("name", JsonString(file.name)) + "," +
+              JsonMember("holds", JsonString(file.holds)) + "}";
     }
     return text + "]";
   }
@@ -120,17 +121,20 @@ class JsonReport : public ReportFormat {
       std::string places = "[";
       for (const ShownPlace& place : list.places) {
         if (places.size() > 1) places += ",";
-        places += "\n{" + Member("place", Number(place.place)) + "," +
-                  Member("user", Bool(place.filled)) + "," + Member("name", JsonString(place.name));
+        places += "\n{" + JsonMember("place", Number(place.place)) + "," +
+                  JsonMember("user", Bool(place.filled)) + "," +
+                  JsonMember("name", JsonString(place.name));
         if (place.filled) {
-          places += "," + Member("rank", JsonString(place.rank_name)) + "," +
-                    Member("count", Number(place.count));
+          places += "," + JsonMember("rank", JsonString(place.rank_name)) + "," +
+                    JsonMember("count", Number(place.count));
         }
         places += "}";
       }
-      text += "\n{" + Member("name", JsonString(list.name)) + "," +
-              Member("by", JsonString(list.by)) + "," + Member("title", JsonString(list.title)) +
-              "," + Member("places", places + "]") + "," + Member("files", Files(list.files)) + "}";
+      text += "\n{" + JsonMember("name", JsonString(list.name)) + "," +
+              JsonMember("by", JsonString(list.by)) + "," +
+              JsonMember("title", JsonString(list.title)) + "," +
+              JsonMember("places", places + "]") + "," + JsonMember("files", Files(list.files)) +
+              "}";
     }
     return text + "]";
   }
@@ -141,12 +145,14 @@ class JsonReport : public ReportFormat {
     std::string told = "[";
     for (const ToldNode& node : end.nodes.told) {
       if (told.size() > 1) told += ",";
-      told += "{" + Member("node", Number(node.node)) + "," + Member("user", Number(node.user)) +
-              "," + Member("name", JsonString(node.name)) + "}";
+      told += "{" + JsonMember("node", Number(node.node)) + "," +
+              JsonMember("user", Number(node.user)) + "," +
+              JsonMember("name", JsonString(node.name)) + "}";
     }
-    return "{" + Member("file", end.node_file.empty() ? "null" : JsonString(end.node_file)) + "," +
-           Member("present", Bool(end.nodes.node_file)) + "," + Member("told", told + "]") + "," +
-           Member("failed", Bool(end.nodes_failed)) + "}";
+    return "{" + JsonMember("file", end.node_file.empty() ? "null" : JsonString(end.node_file)) +
+           "," + JsonMember("present", Bool(end.nodes.node_file)) + "," +
+           JsonMember("told", told + "]") + "," + JsonMember("failed", Bool(end.nodes_failed)) +
+           "}";
   }
 
   static std::string Bulletin(const ReportEnd& end) {
@@ -154,16 +160,16 @@ class JsonReport : public ReportFormat {
     int place = 0;
     for (const TopEntry& entry : end.entries) {
       if (place > 0) entries += ",";
-      entries += "\n{" + Member("place", Number(++place)) + "," +
-                 Member("name", JsonString(entry.user_name)) + "," +
-                 Member("rank", JsonString(entry.rank_text)) + "," +
-                 Member("points", Number(entry.points)) + "}";
+      entries += "\n{" + JsonMember("place", Number(++place)) + "," +
+                 JsonMember("name", JsonString(entry.user_name)) + "," +
+                 JsonMember("rank", JsonString(entry.rank_text)) + "," +
+                 JsonMember("points", Number(entry.points)) + "}";
     }
-    return "{" + Member("name", JsonString(end.bulletin_name)) + "," +
-           Member("variant", JsonString(end.award_bulletin ? "award" : "plain")) + "," +
-           Member("title", JsonString(end.title)) + "," +
-           Member("subtitle", JsonString(end.subtitle)) + "," + Member("entries", entries + "]") +
-           "}";
+    return "{" + JsonMember("name", JsonString(end.bulletin_name)) + "," +
+           JsonMember("variant", JsonString(end.award_bulletin ? "award" : "plain")) + "," +
+           JsonMember("title", JsonString(end.title)) + "," +
+           JsonMember("subtitle", JsonString(end.subtitle)) + "," +
+           JsonMember("entries", entries + "]") + "}";
   }
 
   bool award_run_ = false;
