@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/cp437.h"
+
 namespace quorax {
 
 namespace {
@@ -20,16 +22,6 @@ constexpr std::pair<ListCount, RecordCount> kRecordCounts[] = {
     {ListCount::kCredits, &UserRecord::Credits},
     {ListCount::kFilePoints, &UserRecord::FilePoints},
 };
-
-bool SameInCapitals(std::string_view name, const std::string& capitals) {
-  if (name.size() != capitals.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != capitals[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

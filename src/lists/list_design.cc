@@ -78,12 +78,6 @@ class DesignWriter {
   ListFile file_;
 };
 
-std::string SevenBit(std::string_view text) {
-  std::string plain(text);
-  for (char& c : plain) c = Cp437ToAscii(static_cast<uint8_t>(c));
-  return plain;
-}
-
 }  // namespace
 
 ListFile BuildAnsiDesign(const ShownList& list, const ListColors& colors) {
@@ -127,18 +121,19 @@ ListFile BuildPlainDesign(const ShownList& list) {
     return text;
   };
   out.Line("");
-  out.Line(Centered(SevenBit(list.title)));
+  out.Line(Centered(Cp437TextToAscii(list.title)));
   out.Subtitle(list, "");
   out.Line("");
   out.Line(PlainFrame());
   out.Line(row({" Rank", "    User Name", "    Rank Name", RightAligned(list.count_head, w[3])}));
   out.Line(PlainFrame());
   for (const ShownPlace& place : list.places) {
-    const std::string name = SevenBit(place.name);
-    out.Line(row({" " + std::to_string(place.place) + ".",
-                  " " + (place.filled ? PlainShownCell(name, w[1] - 1) : WithoutControlBytes(name)),
-                  " " + (place.filled ? PlainShownCell(SevenBit(place.rank_name), w[2] - 1) : ""),
-                  " " + RightAligned(CountText(place), w[3] - 1)}));
+    const std::string name = Cp437TextToAscii(place.name);
+    out.Line(row(
+        {" " + std::to_string(place.place) + ".",
+         " " + (place.filled ? PlainShownCell(name, w[1] - 1) : WithoutControlBytes(name)),
+         " " + (place.filled ? PlainShownCell(Cp437TextToAscii(place.rank_name), w[2] - 1) : ""),
+         " " + RightAligned(CountText(place), w[3] - 1)}));
   }
   out.Line(PlainFrame());
   return out.Take();

@@ -99,14 +99,6 @@ std::string ApplyEmpty(ListSettings& list, std::string_view, std::string_view va
   return TakeText(value, kMaxEmptyText, &list.empty);
 }
 
-// Renegade compares names in capitals: its upper case changes the letters a to z only.
-std::string InCapitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);

@@ -81,19 +81,12 @@ std::string LeftAligned(std::string text, size_t width) {
   return text;
 }
 
-// A text in 7 bits, as the plain files hold the board's texts.
-std::string SevenBit(std::string_view text) {
-  std::string plain(text);
-  for (char& c : plain) c = Cp437ToAscii(static_cast<uint8_t>(c));
-  return plain;
-}
+}  // namespace
 
 const ShownPlace* PlaceOf(const ShownList& list, int place) {
   if (place < 1 || static_cast<size_t>(place) > list.places.size()) return nullptr;
   return &list.places[static_cast<size_t>(place - 1)];
 }
-
-}  // namespace
 
 ListTemplate ParseListTemplate(std::string_view name, std::string_view bytes) {
   ListTemplate art;
@@ -165,7 +158,7 @@ std::string FieldText(const TemplateField& field, const ShownList& list, bool pl
   const size_t width = field.width;
   const bool board_text = ShowsBoardText(field, list);
   auto text = [&](std::string_view value) {
-    return LeftAligned(plain && board_text ? SevenBit(value) : std::string(value), width);
+    return LeftAligned(plain && board_text ? Cp437TextToAscii(value) : std::string(value), width);
   };
   switch (field.kind) {
     case FieldKind::kName:

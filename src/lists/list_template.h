@@ -38,6 +38,9 @@ struct ListTemplate {
 // @@ stands for one @.
 ListTemplate ParseListTemplate(std::string_view name, std::string_view bytes);
 
+// The place `place` (from 1) of the list, or nullptr when the list has no such place.
+const ShownPlace* PlaceOf(const ShownList& list, int place);
+
 // The bytes of a list's file, and where in them the date stands: a file whose bytes differ from
 // these only there holds the same list.
 struct ListFile {

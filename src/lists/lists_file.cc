@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lists/list_keys.h"
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 
 namespace quorax {
@@ -24,14 +25,6 @@ std::string_view Trimmed(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
-}
-
-std::string InCapitals(std::string_view text) {
-  std::string capitals(text);
-  for (char& c : capitals) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return capitals;
 }
 
 // The keys of a section: all of them in [list NAME], the web outputs' in [bulletin].

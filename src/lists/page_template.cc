@@ -7,11 +7,6 @@
 namespace quorax {
 namespace {
 
-const ShownPlace* PlaceOf(const ShownList& list, int place) {
-  if (place < 1 || static_cast<size_t>(place) > list.places.size()) return nullptr;
-  return &list.places[static_cast<size_t>(place - 1)];
-}
-
 void AddField(DatedOutput& page, const TemplateField& field, const ShownList& list) {
   const ShownPlace* place = PlaceOf(list, field.place);
   switch (field.kind) {

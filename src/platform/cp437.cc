@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorax {
@@ -403,6 +404,29 @@ char Cp437ToAscii(uint8_t byte) {
       "??????????????? ";
   static_assert(kStandIns.size() == 128);
   return byte < 0x80 ? static_cast<char>(byte) : kStandIns[byte - 0x80];
+}
+
+std::string Cp437TextToAscii(std::string_view text) {
+  std::string plain(text);
+  for (char& c : plain) c = Cp437ToAscii(static_cast<uint8_t>(c));
+  return plain;
+}
+
+namespace {
+
+char CapitalOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+std::string InCapitals(std::string_view text) {
+  std::string capitals(text);
+  for (char& c : capitals) c = CapitalOf(c);
+  return capitals;
+}
+
+bool SameInCapitals(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return CapitalOf(x) == CapitalOf(y); });
 }
 
 std::string WithoutControlBytes(std::string_view text) {

@@ -27,6 +27,13 @@ std::string HostNameToCp437(std::string_view name);
 // (0x82 e-acute is 'e'), '|', '-' or '+' for a box-drawing piece, '?' for anything else.
 // Bytes below 0x80 stand for themselves.
 char Cp437ToAscii(uint8_t byte);
+// A code page 437 text in 7 bits, each byte as Cp437ToAscii gives it.
+std::string Cp437TextToAscii(std::string_view text);
+// The text in capitals as Renegade writes them when it compares names: its upper case changes
+// the letters a to z only, never a letter of the code page's upper half.
+std::string InCapitals(std::string_view text);
+// Whether two texts are the same in capitals (InCapitals).
+bool SameInCapitals(std::string_view a, std::string_view b);
 // Whether a byte is a control byte (0x00 to 0x1F, or 0x7F): no text that the programs send to a
 // terminal or write into a bulletin carries one raw, so that a name from the board's files cannot
 // send escape sequences.

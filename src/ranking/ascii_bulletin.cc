@@ -38,13 +38,6 @@ constexpr int kMessageColumn = 25;
 constexpr int kMessageRow = 18;
 constexpr int kMessageColor = 12;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    return upper(x) == upper(y);
-  });
-}
-
 // A text of user data in 7 bits, in `capacity` columns: control bytes as '?', code page 437
 // characters by their stand-ins (a box piece may so become a '|'), and no Renegade code left in
 // it (a blank after the '|', '^' or '%' that would begin one). What follows it is a blank or a bar.
@@ -119,7 +112,7 @@ std::string AsciiBulletinName(std::string_view bulletin_name) {
   size_t dot = bulletin_name.find_last_of('.');
   if (dot == std::string_view::npos || dot < folder_end) dot = bulletin_name.size();
   const std::string_view extension = bulletin_name.substr(dot);
-  if (EqualsIgnoringCase(extension, ".ASC")) return "";
+  if (SameInCapitals(extension, ".ASC")) return "";
   const bool lower =
       std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   return std::string(bulletin_name.substr(0, dot)) + (lower ? ".asc" : ".ASC");

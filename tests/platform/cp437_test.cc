@@ -63,6 +63,15 @@ TEST(Cp437Test, SevenBitStandInsKeepLettersAndBoxPieces) {
   }
 }
 
+TEST(Cp437Test, CapitalsChangeTheLettersAToZOnly) {
+  // 0x82 e-acute and 0x81 u-umlaut keep their case, as in Renegade's own upper case.
+  EXPECT_EQ(InCapitals("Jos\x82 m\x81ller {az}`@[AZ]"), "JOS\x82 M\x81LLER {AZ}`@[AZ]");
+  EXPECT_TRUE(SameInCapitals("Co Sysop", "CO SYSOP"));
+  EXPECT_TRUE(SameInCapitals(".asc", ".ASC"));
+  EXPECT_FALSE(SameInCapitals("Jos\x82", "JOS\x90"));  // 0x90 is E-acute
+  EXPECT_FALSE(SameInCapitals("BOB", "BOBBY"));
+}
+
 TEST(Cp437Test, LogTextIsUtf8WithoutControlBytes) {
   using std::string_literals::operator""s;
   EXPECT_EQ(Cp437ToLogText("J\x94rg \xC9\xCD\x1b[31m\x07\x7F\x00 x"s),
