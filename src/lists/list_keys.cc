@@ -218,12 +218,15 @@ const ListKey* FindListKey(std::string_view key) {
   return nullptr;
 }
 
-std::string OutputKeyNames() {
+bool IsWebOutputKey(const ListKey& key) { return key.output && key.in_bulletin; }
+
+std::string ListKeyNames(bool (*keep)(const ListKey& key), std::string_view after) {
   std::string names;
   for (const ListKey& entry : ListKeys()) {
-    if (!entry.output) continue;
+    if (!keep(entry)) continue;
     if (!names.empty()) names += ", ";
-    names += std::string(entry.key) + " =";
+    names += entry.key;
+    names += after;
   }
   return names;
 }

@@ -36,8 +36,12 @@ const std::vector<ListKey>& ListKeys();
 // The key of that name, or nullptr.
 const ListKey* FindListKey(std::string_view key);
 
-// "ans =, asc =": the output keys, as a refusal of a list without output names them.
-std::string OutputKeyNames();
+// Whether the key names a web output (png =, html =, json =): an output that [bulletin] allows.
+bool IsWebOutputKey(const ListKey& key);
+
+// The names of the keys that `keep` takes, in the table's order, parted by ", ", each followed by
+// `after`: ListKeyNames(IsWebOutputKey, " =") is "png =, html =, json =".
+std::string ListKeyNames(bool (*keep)(const ListKey& key), std::string_view after = "");
 
 // The value, UTF-8 as QUORAX.INI holds it, as code page 437 text; "" in `wrong` when every
 // character has a place in the code page, else what is wrong. Control characters are refused.

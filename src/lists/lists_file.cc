@@ -29,13 +29,15 @@ std::string_view Trimmed(std::string_view text) {
 
 // The keys of a section: all of them in [list NAME], the web outputs' in [bulletin].
 std::string KeyNames(bool bulletin) {
-  std::string names;
-  for (const ListKey& key : ListKeys()) {
-    if (bulletin && !key.in_bulletin) continue;
-    if (!names.empty()) names += ", ";
-    names += key.key;
-  }
-  return names;
+  return bulletin ? ListKeyNames([](const ListKey& key) { return key.in_bulletin; })
+                  : ListKeyNames([](const ListKey&) { return true; });
+}
+
+// "ans =, asc =, ...": the output keys of a section, as a refusal of one that writes no file
+// names them.
+std::string OutputKeyNames(bool bulletin) {
+  return bulletin ? ListKeyNames(IsWebOutputKey, " =")
+                  : ListKeyNames([](const ListKey& key) { return key.output; }, " =");
 }
 
 }  // namespace
@@ -289,9 +291,9 @@ ListsSettings ParseListsFile(std::string_view bytes) {
   ListsSettings settings = std::move(parse.settings());
   for (const ListSettings* list : OutputSections(settings)) {
     if (list->outputs.empty()) {
-      throw ListSettingsError(
-          ListsFileLine(list->line) + SectionHead(*list) + " writes no file (at least one of " +
-          (list->bulletin ? std::string("png =, html =, json =") : OutputKeyNames()) + ")");
+      throw ListSettingsError(ListsFileLine(list->line) + SectionHead(*list) +
+                              " writes no file (at least one of " + OutputKeyNames(list->bulletin) +
+                              ")");
     }
     if (list->page_template && !list->outputs.contains("html")) {
       throw ListSettingsError(ListsFileLine(list->page_template->line) + "html-template = " +

@@ -1,5 +1,6 @@
 #include "lists/web_outputs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "lists/ansilove_library.h"
 #include "lists/dated_output.h"
 #include "lists/list_json.h"
+#include "lists/list_keys.h"
 #include "lists/list_page.h"
 #include "lists/list_picture.h"
 #include "lists/page_template.h"
@@ -79,7 +81,10 @@ void CheckPictureLibrary(const ListsSettings& lists) {
 }
 
 bool HasWebOutputs(const ListSettings& settings) {
-  return OutputOf(settings, "png") || OutputOf(settings, "html") || OutputOf(settings, "json");
+  const std::vector<ListKey>& keys = ListKeys();
+  return std::any_of(keys.begin(), keys.end(), [&](const ListKey& key) {
+    return IsWebOutputKey(key) && settings.outputs.contains(std::string(key.key));
+  });
 }
 
 std::string PictureFileFromPage(const std::string& page, const std::string& picture) {
