@@ -1,5 +1,8 @@
 #include "lists/list_outputs.h"
 
+#include <optional>
+#include <utility>
+
 #include "lists/web_outputs.h"
 
 namespace quorax {
@@ -26,15 +29,21 @@ const std::vector<ListForm>& ListForms() {
 std::vector<Publication> ListPublications(const ListSettings& settings, const ShownList& list,
                                           const ListColors& colors) {
   std::vector<Publication> files;
+  const bool draws_picture = DrawsPicture(settings);
+  std::optional<ListFile> ansi;  // the ANSI form as its own file holds it, for the picture
   for (const ListForm& form : ListForms()) {
     const auto output = settings.outputs.find(std::string(form.key));
     if (output == settings.outputs.end()) continue;
     ListFile made = form.make(settings, list, colors);
+    if (form.make == MakeAnsi && draws_picture) ansi = made;
     files.push_back(
         Publication{output->second.name, std::move(made.bytes), std::move(made.date_spans), {}});
   }
   if (HasWebOutputs(settings)) {
-    for (Publication& file : WebPublications(settings, list, MakeAnsi(settings, list, colors))) {
+    const auto make_ansi = [&] {
+      return ansi ? std::move(*ansi) : MakeAnsi(settings, list, colors);
+    };
+    for (Publication& file : WebPublications(settings, list, make_ansi)) {
       files.push_back(std::move(file));
     }
   }

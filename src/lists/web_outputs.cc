@@ -32,11 +32,6 @@ Publication PublicationOf(const ListOutput& output, DatedOutput made) {
   return file;
 }
 
-// Whether the section's outputs draw a picture: a png, or a built-in page with none beside it.
-bool DrawsPicture(const ListSettings& settings) {
-  return OutputOf(settings, "png") || (OutputOf(settings, "html") && !settings.page_template);
-}
-
 bool AnyDrawsPicture(const ListsSettings& lists) {
   bool draws = lists.bulletin && DrawsPicture(*lists.bulletin);
   for (const ListSettings& list : lists.lists) draws = draws || DrawsPicture(list);
@@ -87,6 +82,10 @@ bool HasWebOutputs(const ListSettings& settings) {
   });
 }
 
+bool DrawsPicture(const ListSettings& settings) {
+  return OutputOf(settings, "png") || (OutputOf(settings, "html") && !settings.page_template);
+}
+
 std::string PictureFileFromPage(const std::string& page, const std::string& picture) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -97,15 +96,15 @@ std::string PictureFileFromPage(const std::string& page, const std::string& pict
 }
 
 std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
-                                         const ListFile& ansi) {
+                                         const std::function<ListFile()>& make_ansi) {
   std::vector<Publication> files;
   const ListOutput* png = OutputOf(settings, "png");
   const ListOutput* html = OutputOf(settings, "html");
   const ListOutput* json = OutputOf(settings, "json");
-  const bool page_draws = html != nullptr && !settings.page_template && png == nullptr;
   std::string picture;
   std::string key;
-  if (png != nullptr || page_draws) {
+  if (DrawsPicture(settings)) {
+    const ListFile ansi = make_ansi();
     picture = DrawListPicture(ansi.bytes, ansi.date_spans);
     key = PictureKey(ansi.bytes, ansi.date_spans);
   }
@@ -127,6 +126,11 @@ std::vector<Publication> WebPublications(const ListSettings& settings, const Sho
   }
   if (json != nullptr) files.push_back(PublicationOf(*json, BuildListJson(list)));
   return files;
+}
+
+std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
+                                         const ListFile& ansi) {
+  return WebPublications(settings, list, [&ansi] { return ansi; });
 }
 
 }  // namespace quorax

@@ -4,6 +4,7 @@
 #ifndef QUORAX_LISTS_WEB_OUTPUTS_H_
 #define QUORAX_LISTS_WEB_OUTPUTS_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,22 @@ void CheckPictureLibrary(const ListsSettings& lists);
 // Whether the section names a web output.
 bool HasWebOutputs(const ListSettings& settings);
 
+// Whether the section's web outputs draw the list's picture: a png, or a built-in page with none
+// beside it.
+bool DrawsPicture(const ListSettings& settings);
+
 // The picture's file as the page names it: the host path `picture` relative to the folder of the
 // host path `page` ("top.png", "img/top.png", "../img/top.png"), '/' between folders.
 std::string PictureFileFromPage(const std::string& page, const std::string& picture);
 
 // The files of the web outputs that `settings` names, in the order png, html, json, made from
-// `list` and its ANSI form `ansi` (its bytes and where its date stands). The picture is drawn
-// once, for the png and for a page that embeds it; a page beside a png of the same list names
-// that file instead.
+// `list` and its ANSI form, which `make_ansi` makes (its bytes and where its date stands): once,
+// and only when the outputs draw the picture. The picture is drawn once, for the png and for a
+// page that embeds it; a page beside a png of the same list names that file instead.
+std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
+                                         const std::function<ListFile()>& make_ansi);
+
+// The same from an ANSI form `ansi` already made.
 std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
                                          const ListFile& ansi);
 
