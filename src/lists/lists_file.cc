@@ -215,11 +215,11 @@ void SetUpInih() {
   ini_stop_on_first_error = true;
 }
 
-// The host path of an output, in capitals: DOS names match without regard to case, and a file
-// not made yet is spelt as written. A name that has no host path is refused.
+// The host path of an output: a file not made yet is spelt as written. A name that has no host
+// path is refused.
 std::string HostPathOf(Files& files, const ListOutput& output, std::string_view key) {
   try {
-    return InCapitals(files.HostPath(output.name));
+    return files.HostPath(output.name);
   } catch (const RunError& error) {
     throw ListSettingsError(ListsFileLine(output.line) + std::string(key) + " = " + output.name +
                             ": " + error.detail() + " (a DOS name or a host path)");
@@ -319,9 +319,9 @@ std::optional<ListsSettings> ReadListsFile(Files& files) {
   std::map<std::string, Writer> writers;
   for (ListSettings* list : OutputSections(settings)) {
     for (auto& [key, output] : list->outputs) {
-      // Compared in capitals, as DOS names are; kept as the host spells it.
-      const std::string same_file = HostPathOf(files, output, key);
-      output.host = files.HostPath(output.name);
+      // Kept as the host spells it, compared in capitals: DOS names match without regard to case.
+      output.host = HostPathOf(files, output, key);
+      const std::string same_file = InCapitals(output.host);
       auto [found, added] = writers.try_emplace(same_file, Writer{list, key, output.line});
       if (added) continue;
       throw ListSettingsError(ListsFileLine(output.line) + key + " = " + output.name + " of " +
@@ -347,7 +347,7 @@ void CheckListsForBoard(Context& ctx, const ListsSettings& lists, std::string_vi
                               " hold no file points (allowed on boards whose records keep them)");
     }
     for (const auto& [key, output] : list.outputs) {
-      const std::string host = HostPathOf(ctx.files, output, key);
+      const std::string host = InCapitals(output.host);
       if (host == bulletin || (!plain.empty() && host == plain)) {
         throw ListSettingsError(ListsFileLine(output.line) + key + " = " + output.name +
                                 " is the bulletin's own file (a file of its own for each output)");

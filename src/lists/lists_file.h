@@ -23,7 +23,8 @@ std::optional<ListsSettings> ReadListsFile(Files& files);
 
 // The checks that need the board: a list by file points on a board whose records hold none, an
 // output on the bulletin's own file (or its .ASC, `ascii_bulletin` the name of that, "" when it
-// is not written), and outputs that cannot be written (the runtime error of the write).
+// is not written), and outputs that cannot be written (the runtime error of the write). `lists`
+// are those ReadListsFile gave, their outputs' host paths taken then.
 void CheckListsForBoard(Context& ctx, const ListsSettings& lists, std::string_view ascii_bulletin);
 
 }  // namespace quorax
