@@ -29,32 +29,6 @@ constexpr std::array<CountName, 9> kCountNames = {{
     {ListCount::kFilePoints, "file-points", "File Pts"},
 }};
 
-// The code point of the UTF-8 sequence at `at`, moving `at` past it; -1 for bytes that are no
-// UTF-8.
-int32_t NextCodePoint(std::string_view text, size_t& at) {
-  const auto lead = static_cast<uint8_t>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  int32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    return -1;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80) return -1;
-    code = (code << 6) | (static_cast<uint8_t>(text[at++]) & 0x3F);
-  }
-  return code;
-}
-
 std::string TakeText(std::string_view value, size_t limit, std::string* out) {
   std::string wrong;
   std::string text = Utf8ValueToCp437(value, &wrong);
@@ -234,19 +208,21 @@ std::string ListKeyNames(bool (*keep)(const ListKey& key), std::string_view afte
 std::string Utf8ValueToCp437(std::string_view value, std::string* wrong) {
   std::string text;
   for (size_t at = 0; at < value.size();) {
-    const int32_t code = NextCodePoint(value, at);
-    if (code < 0) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(value, at, &code);
+    if (length == 0) {
       *wrong = "bytes that are no UTF-8 text";
       return "";
     }
+    at += length;
     if (code < 0x20 || code == 0x7F) {
       *wrong = "a control character";
       return "";
     }
-    const uint8_t byte = UnicodeToCp437(static_cast<char32_t>(code));
+    const uint8_t byte = UnicodeToCp437(code);
     if (byte == '?' && code != '?') {
       std::string shown;
-      AppendUtf8(shown, static_cast<char32_t>(code));
+      AppendUtf8(shown, code);
       *wrong = "\"" + shown + "\", a character code page 437 lacks";
       return "";
     }

@@ -347,12 +347,12 @@ std::string Cp437NameToUtf8(std::string_view name) {
   return out;
 }
 
-namespace {
-
-// The length of the UTF-8 sequence at `text[at]` and its code point; 0 when the bytes there are
-// no whole, shortest-form sequence.
 size_t DecodeUtf8(std::string_view text, size_t at, char32_t* code_point) {
   uint8_t lead = static_cast<uint8_t>(text[at]);
+  if (lead < 0x80) {
+    *code_point = lead;
+    return 1;
+  }
   size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
                   : lead >= 0xE0                 ? 3
                   : lead >= 0xC2 && lead <= 0xDF ? 2
@@ -371,8 +371,6 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t* code_point) {
   *code_point = value;
   return length;
 }
-
-}  // namespace
 
 std::string HostNameToCp437(std::string_view name) {
   std::string out;

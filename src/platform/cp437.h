@@ -2,6 +2,7 @@
 #ifndef QUORAX_PLATFORM_CP437_H_
 #define QUORAX_PLATFORM_CP437_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ char32_t Cp437ToUnicode(uint8_t byte);
 uint8_t UnicodeToCp437(char32_t code_point);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
+// The length of the UTF-8 sequence at `text[at]` (at < text.size()) and its code point; 0 when
+// the bytes there are no whole, shortest-form sequence of a code point: an overlong form, a
+// surrogate, a code point past U+10FFFF, a lead byte of F5 and up or a sequence cut short.
+size_t DecodeUtf8(std::string_view text, size_t at, char32_t* code_point);
 // Code page 437 text turned into UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
 // A stored name as the host spells it: bytes 0x80 to 0xFF turned from code page 437 into UTF-8,

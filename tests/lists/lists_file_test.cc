@@ -111,6 +111,25 @@ TEST(ListsFileTest, WhatTheFileMayNotHoldIsRefusedWithItsLineAndWhatIsAllowed) {
       {"[list a]\ntitle = \xFF\n",
        "QUORAX.INI:2: title = \xFF: bytes that are no UTF-8 text (up to 60 characters of code "
        "page 437)"},
+      // An overlong blank, a surrogate, a code point past U+10FFFF, a lead byte of F5 and up: no
+      // UTF-8 either.
+      {"[list a]\nasc = A.ASC\ntitle = A\xC0\xA0"
+       "B\n",
+       "QUORAX.INI:3: title = A\xC0\xA0"
+       "B: bytes that are no UTF-8 text (up to 60 characters of "
+       "code page 437)"},
+      {"[list a]\nasc = A.ASC\nempty = \xE0\x80\xA0-\n",
+       "QUORAX.INI:3: empty = \xE0\x80\xA0-: bytes that are no UTF-8 text (up to 36 characters of "
+       "code page 437)"},
+      {"[list a]\nasc = A.ASC\ntitle = \xED\xA0\x80\n",
+       "QUORAX.INI:3: title = \xED\xA0\x80: bytes that are no UTF-8 text (up to 60 characters of "
+       "code page 437)"},
+      {"[list a]\nasc = A.ASC\ntitle = \xF4\x90\x80\x80\n",
+       "QUORAX.INI:3: title = \xF4\x90\x80\x80: bytes that are no UTF-8 text (up to 60 "
+       "characters of code page 437)"},
+      {"[list a]\nasc = A.ASC\nexclude = SYS\xF5\x80\x80\x80OP\n",
+       "QUORAX.INI:3: exclude = SYS\xF5\x80\x80\x80OP: \"SYS\xF5\x80\x80\x80OP\": bytes that "
+       "are no UTF-8 text (user names parted by commas, each up to 36 characters)"},
       {"[list a]\nexclude = BOB,,CAROL\n",
        "QUORAX.INI:2: exclude = BOB,,CAROL: an empty name in the list of names (user names parted "
        "by commas, each up to 36 characters)"},
