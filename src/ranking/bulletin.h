@@ -15,6 +15,9 @@ namespace quorax {
 // 15 counts by its low four bits.
 std::string ColorToSgr(uint8_t color);
 
+// The escape sequence that selects the colour of ANSI parameters ("1;33" gives ESC [1;33m).
+std::string Sgr(const std::string& params);
+
 // The five colour strings of the bulletin.
 struct BulletinColors {
   std::string border_sgr;
