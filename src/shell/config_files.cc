@@ -53,8 +53,6 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
   }
 }
 
-bool IsRankingRun(RunMode mode) { return mode == RunMode::kMaintenance || mode == RunMode::kAward; }
-
 // A ranking run ranks by the sysop's own rank table, never by the one default rank that the
 // setup editor starts a new table with: that rank would give every ranked user its levels and
 // clear their status flags. A rank file that is not there (lost, a typo in its name, a start in

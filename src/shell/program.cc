@@ -206,7 +206,7 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
 int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
                     const ListsSettings* lists) {
   const RunMode mode = ctx.state.run_mode;
-  if (mode == RunMode::kMaintenance || mode == RunMode::kAward) {
+  if (IsRankingRun(mode)) {
     ReadDataPath(ctx);
     ShowBoardRelease(ctx.console.screen(), ctx.state.board());
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;
