@@ -121,8 +121,7 @@ int PrintReport(RunReport& report, const std::string& program, int status) {
   int code = kErrorDiskWrite;
   try {
     if (report.CopyTo(STDOUT_FILENO)) return status;
-    failure = "standard output: the report could not be written (" +
-              std::string(std::strerror(errno)) + ")";
+    failure = StdoutWriteFailure("report", errno);
   } catch (const RunError& error) {
     code = error.code();
     failure = error.detail();
