@@ -165,14 +165,15 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
   return out;
 }
 
-void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
-  const Date today = ctx.clock.Today();
+std::string WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted,
+                              const Date& today) {
   Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine("Creating ANSI Bulletin");
-  ctx.publisher.WriteFile(ctx.state.config.bulletin_name.str(),
-                          BuildAnsiBulletin(ctx, list, count, contest_restarted, today));
+  std::string bytes = BuildAnsiBulletin(ctx, list, count, contest_restarted, today);
+  ctx.publisher.WriteFile(ctx.state.config.bulletin_name.str(), bytes);
+  return bytes;
 }
 
 }  // namespace quorax
