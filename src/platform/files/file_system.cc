@@ -57,13 +57,21 @@ int CloseDescriptor(int* fd) {
   return close(closing) == 0 ? 0 : Errno();
 }
 
+// The magic number of FUSE file systems (fuse, fuseblk), as statfs gives it.
+constexpr uint32_t kFuseType = 0x65735546;
+
+// The magic number of a file system, in the 32 bits it has (f_type is wider on some hosts).
+uint32_t FileSystemType(const struct statfs& info) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF);
+}
+
 // Whether positioned reads and writes of `fd` go through a handle of their own. fusefat (the
 // FUSE driver of FAT) keeps a position for each open handle and moves it wrongly when a read or
 // write lies before it: the bytes are read from, or written to, the wrong place. A handle opened
 // afresh for the operation stands at the file's start, from which every place lies ahead.
 bool NeedsFreshHandles(int fd) {
   struct statfs info;
-  return fstatfs(fd, &info) == 0 && (static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF) == 0x65735546;
+  return fstatfs(fd, &info) == 0 && FileSystemType(info) == kFuseType;
 }
 
 // A descriptor of the open file `fd` of its own, for reading or writing (-1 when none can be
@@ -171,14 +179,14 @@ constexpr uint32_t kModelessFileSystems[] = {
 // The others whose times are kept too loosely to show every write: FUSE (ntfs-3g, exfat-fuse,
 // sshfs), NFS (times of the server, attributes cached by the client) and 9P.
 constexpr uint32_t kLooseTimeFileSystems[] = {
-    0x65735546,  // fuse, fuseblk
+    kFuseType,
     0x6969,      // nfs
     0x01021997,  // v9fs
 };
 
 template <size_t N>
 bool IsOneOf(const struct statfs& info, const uint32_t (&types)[N]) {
-  const uint32_t type = static_cast<uint64_t>(info.f_type) & 0xFFFFFFFF;
+  const uint32_t type = FileSystemType(info);
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
