@@ -11,6 +11,7 @@
 #include "data/endian.h"
 #include "data/real48.h"
 #include "support/expect_run_error.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -18,6 +19,7 @@ namespace {
 
 using testing::ExpectRunErrorReported;
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -30,8 +32,7 @@ constexpr char kBackup[] = "DATA/USERS.RNK";
 // A sample board after two maintenance runs (QUORAX.USR and QUORAX.BK are there), whose
 // USERS.DAT the board then changed: a caller posted, so USERS.RNK is the copy of an older file.
 void MakeBoard(const TempDir& dir) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 12));
   for (int run = 0; run < 2; ++run) {
     ProgramResult ranked = RunBuiltProgram("quorax", {"/M"}, dir.path());
     ASSERT_EQ(ranked.status, 0) << ranked.out << ranked.err;

@@ -18,12 +18,14 @@
 #include "data/text_field.h"
 #include "support/expect_run_error.h"
 #include "support/host_tools.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
 using testing::ExpectRunErrorReported;
+using testing::MakeSampleBoard;
 using testing::PathExists;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -35,8 +37,7 @@ namespace fs = std::filesystem;
 
 // A sample board of 12 users after `runs` maintenance runs (two leave QUORAX.USR and QUORAX.BK).
 void MakeBoard(const std::string& dir, int runs = 2) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir, "12"}, dir);
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir, 12));
   for (int run = 0; run < runs; ++run) {
     ProgramResult ranked = RunBuiltProgram("quorax", {"/M"}, dir);
     ASSERT_EQ(ranked.status, 0) << ranked.out << ranked.err;

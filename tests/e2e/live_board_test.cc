@@ -19,6 +19,7 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/user_record.h"
+#include "support/sample_board.h"
 #include "support/started_program.h"
 #include "support/test_support.h"
 
@@ -26,6 +27,7 @@ namespace quorax {
 namespace {
 
 using testing::ListDir;
+using testing::MakeSampleBoard;
 using testing::PathExists;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -47,10 +49,7 @@ constexpr char kCompleted[] = "Completed the interrupted commit of the last run.
 // The calls count of user record `k` (offset 427 of the record).
 int64_t CallsOffset(int k) { return static_cast<int64_t>(k) * UserRecord::kSize + 427; }
 
-void MakeBoard(const TempDir& dir, int users) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), std::to_string(users)}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-}
+void MakeBoard(const TempDir& dir, int users) { ASSERT_TRUE(MakeSampleBoard(dir.path(), users)); }
 
 void Rank(const TempDir& dir, const std::string& mode) {
   ProgramResult run = RunBuiltProgram("quorax", {mode}, dir.path());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/user_record.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -18,8 +19,7 @@ namespace quorax::testing {
 // posts (4000 on) and calls (5000 on) of the board, ranked and counted, so that every list and
 // the bulletin show them.
 inline void MakeBoardWithCallerNames(const TempDir& dir, const std::vector<std::string>& names) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 12));
   std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
   for (size_t i = 0; i < names.size(); ++i) {
     const size_t at = (i + 2) * UserRecord::kSize;

@@ -14,6 +14,7 @@
 #include "data/endian.h"
 #include "data/user_record.h"
 #include "support/expect_run_error.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -21,6 +22,7 @@ namespace {
 
 using testing::ExpectRunErrorReported;
 using testing::ListDir;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -31,10 +33,7 @@ using testing::WriteBytes;
 constexpr size_t kTrackSize = 43;
 
 // A sample board of `users` users in `dir`.
-void MakeBoard(const TempDir& dir, int users) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), std::to_string(users)}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-}
+void MakeBoard(const TempDir& dir, int users) { ASSERT_TRUE(MakeSampleBoard(dir.path(), users)); }
 
 std::vector<UserRecord> ReadUsers(const std::string& path) {
   std::string bytes = ReadBytes(path);

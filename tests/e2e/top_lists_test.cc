@@ -16,6 +16,7 @@
 #include "data/board_layout.h"
 #include "data/user_record.h"
 #include "support/renegade_display.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -61,9 +63,7 @@ std::vector<Counts> BoardUsers(bool wide) {
 // A sample board of `layout` whose users after the sysop are BoardUsers, and QUORAX.INI `ini`
 // (none when empty).
 void MakeBoard(const TempDir& dir, const std::string& layout, const std::string& ini) {
-  ProgramResult made =
-      RunBuiltProgram("qxsample", {dir.path(), "0", "--layout=" + layout, "--force"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 0, {"--layout=" + layout, "--force"}));
   fs::remove(dir.File("QUORAX.INI"));
   if (!ini.empty()) WriteBytes(dir.File("QUORAX.INI"), ini);
   const Release release = *ReleaseOfOption(layout);
@@ -461,10 +461,8 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
 TEST(TopListsE2eTest, TheBulletinIsTheSameWithAndWithoutQuoraxIni) {
   TempDir with;
   TempDir without;
-  ProgramResult made = RunBuiltProgram("qxsample", {with.path(), "40"}, with.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-  made = RunBuiltProgram("qxsample", {without.path(), "40"}, without.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(with.path(), 40));
+  ASSERT_TRUE(MakeSampleBoard(without.path(), 40));
   fs::remove(without.File("QUORAX.INI"));
   for (const std::string mode : {"/M", "/A"}) {
     ProgramResult a = RunBuiltProgram("quorax", {mode, "--ascii-bulletin"}, with.path());
