@@ -10,6 +10,7 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/real48.h"
+#include "support/board_records.h"
 #include "support/expect_run_error.h"
 #include "support/sample_board.h"
 #include "support/test_support.h"
@@ -20,6 +21,7 @@ namespace {
 using testing::ExpectRunErrorReported;
 using testing::FilesWithTimes;
 using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -45,11 +47,8 @@ void MakeBoard(const TempDir& dir) {
 }
 
 void SetPointsPerPost(const TempDir& dir, double weight) {
-  std::string bytes = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
-  config.points_per_post = *Real48::FromDouble(weight);
-  auto encoded = config.Encode();
-  WriteBytes(dir.File("QUORAX.CFG"), std::string(encoded.begin(), encoded.end()));
+  PatchConfig(dir.path(),
+              [&](ConfigRecord& config) { config.points_per_post = *Real48::FromDouble(weight); });
 }
 
 TEST(BackupCopyE2eTest, ARunThatStopsInsideItsPassLeavesAWholeCopyOfThisRunsUserFile) {

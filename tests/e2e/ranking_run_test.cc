@@ -13,6 +13,7 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/user_record.h"
+#include "support/board_records.h"
 #include "support/expect_run_error.h"
 #include "support/sample_board.h"
 #include "support/test_support.h"
@@ -23,6 +24,7 @@ namespace {
 using testing::ExpectRunErrorReported;
 using testing::ListDir;
 using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -123,11 +125,8 @@ TEST(RankingRunE2eTest, HugeWeightStopsWith207AndLeavesEveryDataFileAsItWas) {
   std::map<std::string, std::string> before = DataFiles(dir);
 
   // Points/Post 1e30: any user with posts has points far outside 32 bits.
-  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
-  config.points_per_post = *Real48::FromDouble(1e30);
-  auto patched = config.Encode();
-  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
+  PatchConfig(dir.path(),
+              [](ConfigRecord& config) { config.points_per_post = *Real48::FromDouble(1e30); });
 
   ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());
   ExpectRunErrorReported(run, 207);
@@ -146,16 +145,6 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
   EXPECT_EQ(ListDir(dir.File("DATA")), std::vector<std::string>{});
   EXPECT_EQ(ListDir(dir.path()), files);
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
-}
-
-// Changes the board's QUORAX.CFG by `change`.
-template <typename Change>
-void PatchConfig(const TempDir& dir, Change change) {
-  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
-  change(config);
-  auto patched = config.Encode();
-  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
 }
 
 // The file's modification time, to the nanosecond, and its inode.
@@ -229,7 +218,8 @@ TEST(RankingRunE2eTest, TheAsciiBulletinBesideTheBulletinChangesOnlyWithTheList)
 TEST(RankingRunE2eTest, ABulletinNamedAscWithAsciiBulletinStopsBeforeTheRun) {
   TempDir dir;
   MakeBoard(dir, 5);
-  PatchConfig(dir, [](ConfigRecord& config) { config.bulletin_name.Set("MISC\\QUORAXS.ASC"); });
+  PatchConfig(dir.path(),
+              [](ConfigRecord& config) { config.bulletin_name.Set("MISC\\QUORAXS.ASC"); });
   std::map<std::string, std::string> before = DataFiles(dir);
   ProgramResult run = RunBuiltProgram("quorax", {"/A", "--ascii-bulletin"}, dir.path());
   EXPECT_EQ(run.status, 5) << run.out << run.err;
@@ -264,7 +254,7 @@ TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
     MakeBoard(dir, 5);
     // The drive's folder is there; the folder of RENEGADE.DAT in it is not.
     std::filesystem::create_directories(dir.File(c.drive_folder));
-    PatchConfig(dir, [&](ConfigRecord& config) {
+    PatchConfig(dir.path(), [&](ConfigRecord& config) {
       config.renegade_path.Set(c.renegade_path);
       config.bulletin_name.Set(c.bulletin_name);
     });
