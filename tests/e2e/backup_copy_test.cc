@@ -10,6 +10,8 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/real48.h"
+#include "data/user_layout.h"
+#include "data/user_record.h"
 #include "support/board_records.h"
 #include "support/expect_run_error.h"
 #include "support/sample_board.h"
@@ -40,9 +42,8 @@ void MakeBoard(const TempDir& dir) {
     ASSERT_EQ(ranked.status, 0) << ranked.out << ranked.err;
   }
   std::string users = ReadBytes(dir.File(kUsers));
-  constexpr size_t kRecord = 1567;
-  constexpr size_t kPosts = 429;
-  users[3 * kRecord + kPosts] = static_cast<char>(users[3 * kRecord + kPosts] + 5);
+  const size_t posts = 3 * UserRecord::kSize + kR1567Users.posts;
+  users[posts] = static_cast<char>(users[posts] + 5);
   WriteBytes(dir.File(kUsers), users);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/user_record.h"
+#include "support/board_records.h"
 #include "support/sample_board.h"
 #include "support/test_support.h"
 
@@ -20,20 +21,16 @@ namespace quorax::testing {
 // the bulletin show them.
 inline void MakeBoardWithCallerNames(const TempDir& dir, const std::vector<std::string>& names) {
   ASSERT_TRUE(MakeSampleBoard(dir.path(), 12));
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
   for (size_t i = 0; i < names.size(); ++i) {
-    const size_t at = (i + 2) * UserRecord::kSize;
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    user.SetUserName(names[i]);
-    user.SetPosts(static_cast<int32_t>(4000 + i));
-    user.SetCalls(static_cast<int32_t>(5000 + i));
-    user.SetStateFlags(0);
-    user.SetSl(30);
-    user.SetDsl(30);
-    bytes.replace(at, UserRecord::kSize, reinterpret_cast<const char*>(user.data()),
-                  UserRecord::kSize);
+    PatchUser(dir.path(), i + 2, [&](UserRecord& user) {
+      user.SetUserName(names[i]);
+      user.SetPosts(static_cast<int32_t>(4000 + i));
+      user.SetCalls(static_cast<int32_t>(5000 + i));
+      user.SetStateFlags(0);
+      user.SetSl(30);
+      user.SetDsl(30);
+    });
   }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
 }
 
 }  // namespace quorax::testing

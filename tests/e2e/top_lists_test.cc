@@ -15,6 +15,7 @@
 
 #include "data/board_layout.h"
 #include "data/user_record.h"
+#include "support/board_records.h"
 #include "support/renegade_display.h"
 #include "support/sample_board.h"
 #include "support/test_support.h"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 
 using testing::FilesWithTimes;
 using testing::MakeSampleBoard;
+using testing::PatchUser;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -235,14 +237,8 @@ TEST(TopListsE2eTest, AListByCreditsCountsThePrizesOfTheContestsLastDay) {
   ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());  // the first day
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   // FRANK and DAVE gain points, and the next run is the contest's last day.
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  for (const auto& [record, posts] : std::vector<std::pair<size_t, int>>{{7, 400}, {5, 2000}}) {
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + record * UserRecord::kSize);
-    user.SetPosts(posts);
-    bytes.replace(record * UserRecord::kSize, UserRecord::kSize,
-                  reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
-  }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  PatchUser(dir.path(), 7, [](UserRecord& user) { user.SetPosts(400); });
+  PatchUser(dir.path(), 5, [](UserRecord& user) { user.SetPosts(2000); });
   std::string award = ReadBytes(dir.File("QUORAX.AWD"));
   award[2] = 0;  // days left
   WriteBytes(dir.File("QUORAX.AWD"), award);
@@ -359,15 +355,8 @@ TEST(TopListsE2eTest, NamesWithRenegadeCodesAreShownAsStoredInEveryListForm) {
             "[list drawn]\nby = posts\ntemplate = T.TPL\nans = t.ans\nasc = t.asc\n");
   // A '|' of the art before each name, and names that fill their fields to the last column.
   WriteBytes(dir.File("T.TPL"), "\x1b[0;36m|@NAME01________@|@COUNT01@\r\n|@NAME02____@|\r\n");
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  for (const auto& [record, name] :
-       std::vector<std::pair<size_t, std::string>>{{3, "BOB|12MAR%SLEY"}, {4, "12CAROL^4KING"}}) {
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + record * UserRecord::kSize);
-    user.SetUserName(name);
-    bytes.replace(record * UserRecord::kSize, UserRecord::kSize,
-                  reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
-  }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  PatchUser(dir.path(), 3, [](UserRecord& user) { user.SetUserName("BOB|12MAR%SLEY"); });
+  PatchUser(dir.path(), 4, [](UserRecord& user) { user.SetUserName("12CAROL^4KING"); });
   ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
 
@@ -445,12 +434,7 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
   for (const std::string& name : outputs) EXPECT_EQ(Stamp(dir.File(name)), stamps[name]) << name;
 
   // A changed list is written anew.
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + 2 * UserRecord::kSize);
-  user.SetCalls(70000 - 4535);
-  bytes.replace(2 * UserRecord::kSize, UserRecord::kSize,
-                reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  PatchUser(dir.path(), 2, [](UserRecord& user) { user.SetCalls(70000 - 4535); });
   run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Top lists: 4 created, 0 unchanged"), std::string::npos) << run.out;

@@ -3,10 +3,14 @@
 #ifndef QUORAX_TESTS_SUPPORT_BOARD_RECORDS_H_
 #define QUORAX_TESTS_SUPPORT_BOARD_RECORDS_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "data/config_record.h"
 #include "data/endian.h"
+#include "data/user_record.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -20,6 +24,20 @@ void PatchConfig(const std::string& board, Change change) {
   change(config);
   auto encoded = config.Encode();
   WriteBytes(path, std::string(CharView(encoded.data(), encoded.size())));
+}
+
+// Changes user record `k` (0 is the first) of DATA/USERS.DAT, of the r1567 layout, in the
+// folder `board` by `change`, called with the UserRecord&.
+template <typename Change>
+void PatchUser(const std::string& board, size_t k, Change change) {
+  const std::string path = board + "/DATA/USERS.DAT";
+  std::string bytes = ReadBytes(path);
+  const size_t at = k * UserRecord::kSize;
+  if (at + UserRecord::kSize > bytes.size()) throw std::out_of_range("no user record in " + path);
+  UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
+  change(user);
+  bytes.replace(at, UserRecord::kSize, std::string(CharView(user.data(), UserRecord::kSize)));
+  WriteBytes(path, bytes);
 }
 
 }  // namespace quorax::testing
