@@ -29,6 +29,8 @@ using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::ScreenRow;
+using testing::StampOf;
+using testing::SubtitleDate;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -147,13 +149,6 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
 }
 
-// The file's modification time, to the nanosecond, and its inode.
-std::pair<std::filesystem::file_time_type, ino_t> Stamp(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return {std::filesystem::last_write_time(path), info.st_ino};
-}
-
 // The plain bulletin of the sample board of 30 users, with the date of its subtitle as MM/DD/YY.
 std::string SampleAsciiBulletin(const std::string& date) {
   std::string golden =
@@ -161,16 +156,6 @@ std::string SampleAsciiBulletin(const std::string& date) {
                     .string());
   golden.replace(golden.find("MM/DD/YY"), 8, date);
   return golden;
-}
-
-// Today's date as the plain subtitle writes it: month/day/two-digit year.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::string year = std::to_string(local.tm_year % 100);
-  if (year.size() < 2) year.insert(0, "0");
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" + year;
 }
 
 // --ascii-bulletin writes NAME.ASC beside the bulletin, and a run with the same list leaves it,
@@ -184,30 +169,30 @@ TEST(RankingRunE2eTest, TheAsciiBulletinBesideTheBulletinChangesOnlyWithTheList)
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{"QUORAXS.ANS"});
 
-  const std::string day_before = Today();
+  const std::string day_before = SubtitleDate();
   run = RunBuiltProgram("quorax", {"/M", "--ascii-bulletin"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string written = ReadBytes(plain);
   if (written != SampleAsciiBulletin(day_before)) {  // unless the run crossed midnight
-    EXPECT_EQ(written, SampleAsciiBulletin(Today()));
+    EXPECT_EQ(written, SampleAsciiBulletin(SubtitleDate()));
   }
   EXPECT_EQ(ScreenRow(run.out, 18), std::string(24, ' ') + "Creating ASCII Bulletin");
-  auto stamp = Stamp(plain);
+  auto stamp = StampOf(plain);
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"/M", "--ascii-bulletin"}, std::vector<std::string>{"/M"}}) {
     run = RunBuiltProgram("quorax", args, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Stamp(plain), stamp) << "the same list rewrote the plain bulletin";
+    EXPECT_EQ(StampOf(plain), stamp) << "the same list rewrote the plain bulletin";
   }
   EXPECT_EQ(ScreenRow(RunBuiltProgram("quorax", {"/m", "--ascii-bulletin"}, dir.path()).out, 18),
             std::string(24, ' ') + "ASCII Bulletin Unchanged");
-  EXPECT_EQ(Stamp(plain), stamp);
+  EXPECT_EQ(StampOf(plain), stamp);
 
   // The first day of the contest lists nobody: a new list, a new file.
   run = RunBuiltProgram("quorax", {"/A", "--ascii-bulletin"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(Stamp(plain), stamp);
+  EXPECT_NE(StampOf(plain), stamp);
   EXPECT_NE(ReadBytes(plain).find("|        Current Rank      |"), std::string::npos);
   EXPECT_EQ(ListDir(dir.File("MISC")), (std::vector<std::string>{"QUORAXS.ANS", "QUORAXS.ASC"}));
   ExpectNoTemporaryFiles(dir);

@@ -32,6 +32,8 @@ using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::ShowAsRenegade;
+using testing::StampOf;
+using testing::SubtitleDate;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -271,16 +273,6 @@ TEST(TopListsE2eTest, OnePlaceOrNinetyNineOnABoardOfFewerUsers) {
   EXPECT_EQ(ansi.codes, std::vector<std::string>());
 }
 
-// Today's date as the bulletin writes it: month/day/year, the year in two digits.
-std::string TodaysDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const int year = local.tm_year % 100;
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         (year < 10 ? "0" : "") + std::to_string(year);
-}
-
 // A template of 30 lines, taller than a screen, with every field: widths, cuts, numbers that do
 // not fit, @@, the sysop's own Renegade code, and a '|' of the art right before a name.
 std::string TallTemplate() {
@@ -311,7 +303,7 @@ TEST(TopListsE2eTest, ATemplateIsFilledFieldByFieldInBothForms) {
   // (6 of the 7 users after the sysop: ERIN counts with 0 points but is ranked) right-aligned.
   // After the art's '|' a date of a two-digit month would make a colour code ("|12"): the field
   // then starts after a blank.
-  const std::string date = TodaysDate();
+  const std::string date = SubtitleDate();
   std::string date_field =
       date.size() >= 2 && std::isdigit(static_cast<unsigned char>(date[1])) ? " " + date : date;
   date_field.resize(10, ' ');
@@ -383,12 +375,6 @@ TEST(TopListsE2eTest, NamesWithRenegadeCodesAreShownAsStoredInEveryListForm) {
       << ReadBytes(dir.File("t.asc"));
 }
 
-std::pair<ino_t, int64_t> Stamp(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-  return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
   TempDir dir;
   MakeBoard(dir, "r1567",
@@ -414,7 +400,7 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Top lists: 4 created, 0 unchanged"), std::string::npos) << run.out;
   // Another day's date in each file: the date alone is no change.
-  std::map<std::string, std::pair<ino_t, int64_t>> stamps;
+  std::map<std::string, std::string> stamps;
   for (const std::string& name : outputs) {
     std::string bytes = ReadBytes(dir.File(name));
     const size_t slash = bytes.find('/');
@@ -425,13 +411,13 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
     other[0] = other[0] == '1' ? '2' : '1';
     bytes.replace(date, today.size(), other);
     WriteBytes(dir.File(name), bytes);
-    stamps[name] = Stamp(dir.File(name));
+    stamps[name] = StampOf(dir.File(name));
   }
   before = FilesWithTimes(dir.path());
   run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Top lists: 0 created, 4 unchanged"), std::string::npos) << run.out;
-  for (const std::string& name : outputs) EXPECT_EQ(Stamp(dir.File(name)), stamps[name]) << name;
+  for (const std::string& name : outputs) EXPECT_EQ(StampOf(dir.File(name)), stamps[name]) << name;
 
   // A changed list is written anew.
   PatchUser(dir.path(), 2, [](UserRecord& user) { user.SetCalls(70000 - 4535); });
