@@ -116,17 +116,13 @@ TEST(WebOutputsE2eTest, ThePictureIsAnsilovesAndThePageAndJsonHoldTheNamesAsText
   for (const auto& [picture, ansi] : std::map<std::string, std::string>{
            {"www/bulletin.png", "MISC/QUORAXS.ANS"}, {"www/posters.png", "MISC/TOPPOST.ANS"}}) {
     const std::string drawn = dir.File(picture + ".ansilove.png");
-    ASSERT_TRUE(testing::ToolWorks(
-        {"ansilove", "-q", "-f", "80x25", "-b", "9", "-c", "80", "-o", drawn, dir.File(ansi)},
-        "ansilove"));
+    ASSERT_TRUE(testing::DrawnByAnsilove(dir.File(ansi), drawn));
     EXPECT_TRUE(testing::SamePixels(ReadBytes(dir.File(picture)), ReadBytes(drawn))) << picture;
   }
 
   // Every page passes tidy, and its table is the JSON document's list, names as text.
   for (const char* page : {"www/index.html", "www/lists/posters.html", "www/callers.html"}) {
-    const ProgramResult tidy =
-        RunBuiltProgram("/usr/bin/tidy", {"-q", "-e", dir.File(page)}, dir.path());
-    EXPECT_EQ(tidy.status, 0) << page << ": " << tidy.err << " (tidy: the package tidy)";
+    EXPECT_TRUE(testing::TidyAccepts(dir.File(page)));
     EXPECT_EQ(ReadBytes(dir.File(page)).find("<script>"), std::string::npos) << page;
   }
   const std::vector<std::string> posters_page = Read(dir, "html", "www/lists/posters.html");
