@@ -40,7 +40,6 @@ std::string MakeBoard(const TempDir& dir, std::string renegade_path, const std::
     config.renegade_path.Set(renegade_path);
     config.bulletin_name.Set(bulletin);
   });
-  std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
   return board;
 }
 
