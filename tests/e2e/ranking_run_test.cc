@@ -1,10 +1,8 @@
 // Ranking runs of the built programs on sample boards written by qxsample.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>

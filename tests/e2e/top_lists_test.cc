@@ -2,11 +2,9 @@
 // each list holds, its files in both forms (built-in and from a template), when they are
 // written, and the QUORAX.INI files a run refuses with nothing touched.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <ostream>

@@ -2,7 +2,6 @@
 // JSON document, written by a ranking run and read back by the tools of a web server's users:
 // ansilove, tidy, and python3's html.parser and json.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
