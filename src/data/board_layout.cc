@@ -59,9 +59,15 @@ const BoardLayout& BoardLayoutOf(Release release) {
 
 const UserLayout& UserLayoutOf(Release release) { return BoardLayoutOf(release).users; }
 
+std::vector<std::pair<std::string_view, Release>> LayoutOptionWords() {
+  std::vector<std::pair<std::string_view, Release>> words;
+  for (Release release : kReleases) words.emplace_back(BoardLayoutOf(release).option, release);
+  return words;
+}
+
 std::optional<Release> ReleaseOfOption(std::string_view option) {
-  for (Release release : {Release::kR1567, Release::kY2k, Release::kR562}) {
-    if (BoardLayoutOf(release).option == option) return release;
+  for (const auto& [word, release] : LayoutOptionWords()) {
+    if (word == option) return release;
   }
   return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/user_layout.h"
 
@@ -45,6 +47,8 @@ struct BoardLayout {
 inline constexpr unsigned kNodeUpdateBit = 0x04;
 
 const BoardLayout& BoardLayoutOf(Release release);
+// The words of --layout, each with the release it names, oldest first.
+std::vector<std::pair<std::string_view, Release>> LayoutOptionWords();
 // The release that --layout=`option` names, or nullopt.
 std::optional<Release> ReleaseOfOption(std::string_view option);
 

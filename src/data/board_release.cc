@@ -7,12 +7,6 @@
 
 namespace quorax {
 
-namespace {
-
-constexpr std::array<Release, 3> kReleases = {Release::kR1567, Release::kY2k, Release::kR562};
-
-}  // namespace
-
 std::optional<Release> ReleaseOfGeneralSize(int64_t size) {
   if (size == kY2kGeneralSize) return Release::kY2k;
   for (int64_t known : kR562GeneralSizes) {

@@ -9,6 +9,7 @@
 #include "data/board_release.h"
 #include "data/endian.h"
 #include "data/text_field.h"
+#include "platform/files/dos_names.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/host_paths.h"
 #include "platform/run_error.h"
@@ -139,19 +140,11 @@ std::string ForcedLayoutNote(const Context& ctx) {
          " (--layout=" + std::string(found->option) + ", or no --layout)";
 }
 
-// Whether a DOS path is relative: neither a drive letter nor a leading backslash or slash.
-bool IsRelativePath(const std::string& path) {
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
-    return false;
-  }
-  return path.empty() || (path[0] != '\\' && path[0] != '/');
-}
-
 // What to add to a failure of the user file when RENEGADE.DAT names its folder relatively: it is
 // taken relative to the working folder, which on DOS was Renegade's own. "" for a full path.
 std::string RelativeDataPathNote(const Context& ctx) {
   const std::string& data_path = ctx.state.data_path;
-  if (!IsRelativePath(data_path)) return "";
+  if (!IsRelativeDosName(data_path)) return "";
   std::string general_folder;
   try {
     general_folder = AbsoluteHostPath(

@@ -10,6 +10,11 @@ namespace quorax {
 // or nothing more (an invalid parameter, or a ranking run that stops before its pass).
 enum class RunMode { kSetup, kMaintenance, kAward, kStop };
 
+// Whether the mode ranks the board: a maintenance or an award run.
+constexpr bool IsRankingRun(RunMode mode) {
+  return mode == RunMode::kMaintenance || mode == RunMode::kAward;
+}
+
 // The mode as the command line names it, "E" for a start that stops.
 constexpr std::string_view RunModeText(RunMode mode) {
   switch (mode) {

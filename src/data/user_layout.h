@@ -13,6 +13,10 @@ namespace quorax {
 // kR562: Renegade 1.18a to 1.35.
 enum class Release { kR1567, kY2k, kR562 };
 
+// Every release, oldest first.
+inline constexpr std::array<Release, 3> kReleases = {Release::kR1567, Release::kY2k,
+                                                     Release::kR562};
+
 // Byte offsets of the fields a ranking run touches, and the widths of those that differ between
 // releases. Texts are a length byte and their characters (Name 36, CityState 30, the sysop
 // strings and the note 35 characters).

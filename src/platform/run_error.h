@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorax {
 
@@ -33,6 +34,10 @@ class RunError : public std::runtime_error {
   int code_;
   std::string detail_;
 };
+
+// The failed write to standard output of one of a program's texts (`what`: "final screen",
+// "report", "answer"), with the errno's reason: a runtime error 101 detail.
+std::string StdoutWriteFailure(std::string_view what, int error);
 
 // Raised when standard input ends while the program waits for a key or a line.
 class InputEnded : public std::runtime_error {

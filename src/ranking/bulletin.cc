@@ -39,9 +39,6 @@ constexpr int kMessageColumn = 25;
 constexpr int kMessageRow = 17;
 constexpr int kMessageColor = 12;
 
-// The escape sequence that selects the colour of an ANSI parameter text.
-std::string Sgr(const std::string& params) { return "\x1b[" + params + "m"; }
-
 // A frame line: the left piece, the four columns of double lines parted by `tee`, the right
 // piece.
 std::string FrameLine(char left, char tee, char right) {
@@ -99,6 +96,8 @@ int ContestDayCount(const AwardRecord& award, bool contest_restarted) {
   if (days >= 0) return days;
   return contest_restarted ? award.contest_days + 1 : 0;
 }
+
+std::string Sgr(const std::string& params) { return "\x1b[" + params + "m"; }
 
 std::string ColorToSgr(uint8_t color) {
   const int pc_color = color & 0x0F;
@@ -166,14 +165,15 @@ std::string BuildAnsiBulletin(const Context& ctx, const TopList& list, int count
   return out;
 }
 
-void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted) {
-  const Date today = ctx.clock.Today();
+std::string WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted,
+                              const Date& today) {
   Screen& screen = ctx.console.screen();
   screen.GotoXY(kMessageColumn, kMessageRow);
   screen.SetColor(kMessageColor);
   screen.WriteLine("Creating ANSI Bulletin");
-  ctx.publisher.WriteFile(ctx.state.config.bulletin_name.str(),
-                          BuildAnsiBulletin(ctx, list, count, contest_restarted, today));
+  std::string bytes = BuildAnsiBulletin(ctx, list, count, contest_restarted, today);
+  ctx.publisher.WriteFile(ctx.state.config.bulletin_name.str(), bytes);
+  return bytes;
 }
 
 }  // namespace quorax

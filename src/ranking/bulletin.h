@@ -15,6 +15,9 @@ namespace quorax {
 // 15 counts by its low four bits.
 std::string ColorToSgr(uint8_t color);
 
+// The escape sequence that selects the colour of ANSI parameters ("1;33" gives ESC [1;33m).
+std::string Sgr(const std::string& params);
+
 // The five colour strings of the bulletin.
 struct BulletinColors {
   std::string border_sgr;
@@ -28,10 +31,11 @@ struct BulletinColors {
 BulletinColors BuildBulletinColors(const ConfigRecord& config);
 
 // Writes the bulletin file named by the configuration: the award variant when the run mode is
-// "/A", the plain one otherwise, with the first `count` entries of `list` (0 to 15).
-// `contest_restarted` tells that this run's countdown restarted the contest, which the award
-// subtitle's day count needs.
-void WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted);
+// "/A", the plain one otherwise, with the first `count` entries of `list` (0 to 15), dated
+// `today`. `contest_restarted` tells that this run's countdown restarted the contest, which the
+// award subtitle's day count needs. Returns the bytes written.
+std::string WriteAnsiBulletin(Context& ctx, const TopList& list, int count, bool contest_restarted,
+                              const Date& today);
 
 // How the plain variant's subtitle begins; the date follows it.
 inline constexpr std::string_view kPlainSubtitleLead = "Userbase Rankings as of ";

@@ -404,17 +404,14 @@ RankingOutcome RankWhileUnchanged(Context& ctx, RunReport* report, const ListsSe
 namespace {
 
 // The web outputs of the bulletin's own list, of [bulletin]: its picture is the bulletin's .ANS
-// as it was just written.
+// as it was just written (`bulletin`).
 std::vector<Publication> BulletinWebPublications(const Context& ctx, const ListsSettings& lists,
-                                                 const RankingOutcome& outcome) {
+                                                 const RankingOutcome& outcome,
+                                                 const ListRunFacts& facts, std::string bulletin) {
   if (!lists.bulletin) return {};
-  const Date today = ctx.clock.Today();
-  const ListRunFacts facts =
-      RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, today);
   const ShownList shown = ShownBulletinList(ctx, outcome.list, outcome.list_length, facts);
   ListFile ansi;
-  ansi.bytes =
-      BuildAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, today);
+  ansi.bytes = std::move(bulletin);
   ansi.date_spans = SpansOf(ansi.bytes, facts.date);
   return WebPublications(*lists.bulletin, shown, ansi);
 }
@@ -425,10 +422,13 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
   const bool ascii_bulletin = ctx.state.ascii_bulletin;
   if (ascii_bulletin) CheckAsciiBulletinTarget(ctx);
   RankingOutcome outcome = RankWhileUnchanged(ctx, report, lists);
+  // One date for the bulletin and every list, as the pass ended.
+  const Date today = ctx.clock.Today();
+  const ListRunFacts facts =
+      RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, today);
   std::vector<ShownList> shown;
   if (lists) {
-    shown = outcome.lists.Shown(
-        RunFactsOf(ctx, outcome.contest_restarted, outcome.users_ranked, ctx.clock.Today()));
+    shown = outcome.lists.Shown(facts);
     for (size_t i = 0; i < shown.size() && i < lists->lists.size(); ++i) {
       shown[i].files = OutputFilesOf(lists->lists[i]);
     }
@@ -455,13 +455,14 @@ void RunRankingPass(Context& ctx, RunReport* report, const ListsSettings* lists)
   // Written only once the data files are in place; a form that put nothing in place writes no
   // bulletin and no list.
   ctx.publisher.AfterCommit([&] {
-    WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
+    std::string bulletin =
+        WriteAnsiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted, today);
     if (ascii_bulletin) {
       WriteAsciiBulletin(ctx, outcome.list, outcome.list_length, outcome.contest_restarted);
     }
     if (lists) {
       PublishLists(ctx, *lists, shown, ListColorsOf(ctx.state.config),
-                   BulletinWebPublications(ctx, *lists, outcome));
+                   BulletinWebPublications(ctx, *lists, outcome, facts, std::move(bulletin)));
     }
   });
   if (node_failure) throw *node_failure;

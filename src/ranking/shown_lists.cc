@@ -6,8 +6,6 @@ namespace quorax {
 
 namespace {
 
-std::string Sgr(const std::string& params) { return "\x1b[" + params + "m"; }
-
 // The contest's days so far in an /A run, as the award subtitle counts them.
 int ContestDaysSoFar(const Context& ctx, bool contest_restarted) {
   if (ctx.state.run_mode != RunMode::kAward) return 0;

@@ -53,8 +53,6 @@ void LoadOrCreate(Context& ctx, const SettingsMessages& messages, bool exists, b
   }
 }
 
-bool IsRankingRun(RunMode mode) { return mode == RunMode::kMaintenance || mode == RunMode::kAward; }
-
 // A ranking run ranks by the sysop's own rank table, never by the one default rank that the
 // setup editor starts a new table with: that rank would give every ranked user its levels and
 // clear their status flags. A rank file that is not there (lost, a typo in its name, a start in
@@ -68,12 +66,7 @@ void RequireRankFile(Context& ctx, const ConfigRecord& config) {
   const int error = host.empty() ? ENOENT : ctx.files.host().Stat(host, &info);
   if (error != ENOENT && error != ENOTDIR) return;
   // A link to nothing is named with its target, as every file read through one is.
-  int link_error = 0;
-  const std::string target = host.empty() ? host : ctx.files.host().FinalTarget(host, &link_error);
-  if (link_error == 0 && target != host) FailDanglingLink(name, host, target);
-  FileInfo folder;
-  const bool folder_there =
-      ctx.files.host().Stat(FolderOf(host), &folder) == 0 && folder.is_directory && error == ENOENT;
+  const bool folder_there = ctx.files.host().MissingFileHasFolder(name, host) && error == ENOENT;
   const std::string absolute = AbsoluteHostPath(host);
   throw RunError(
       folder_there ? kErrorFileNotFound : kErrorPathNotFound,

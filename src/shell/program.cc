@@ -121,8 +121,7 @@ int PrintReport(RunReport& report, const std::string& program, int status) {
   int code = kErrorDiskWrite;
   try {
     if (report.CopyTo(STDOUT_FILENO)) return status;
-    failure = "standard output: the report could not be written (" +
-              std::string(std::strerror(errno)) + ")";
+    failure = StdoutWriteFailure("report", errno);
   } catch (const RunError& error) {
     code = error.code();
     failure = error.detail();
@@ -206,7 +205,7 @@ void ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
 int RunSelectedMode(Context& ctx, FolderLocks& locks, RunReport* report,
                     const ListsSettings* lists) {
   const RunMode mode = ctx.state.run_mode;
-  if (mode == RunMode::kMaintenance || mode == RunMode::kAward) {
+  if (IsRankingRun(mode)) {
     ReadDataPath(ctx);
     ShowBoardRelease(ctx.console.screen(), ctx.state.board());
     if (!TakeDataFolder(ctx, locks)) return kExitFolderBusy;

@@ -11,9 +11,7 @@ namespace {
 // The words of --layout, one for each release.
 std::vector<std::pair<std::string_view, std::optional<Release>>> LayoutChoices() {
   std::vector<std::pair<std::string_view, std::optional<Release>>> choices;
-  for (Release release : {Release::kR1567, Release::kY2k, Release::kR562}) {
-    choices.emplace_back(BoardLayoutOf(release).option, release);
-  }
+  for (const auto& [word, release] : LayoutOptionWords()) choices.emplace_back(word, release);
   return choices;
 }
 

@@ -527,11 +527,8 @@ ProgramInfo QxsampleInfo(SampleBoardOptions* into) {
       "alone (exit status 1) unless --force is given.\n"
       "Then: cd DIR && quorax /M\n"
       "\n";
-  std::vector<std::pair<std::string_view, Release>> layouts;
-  for (Release release : {Release::kR1567, Release::kY2k, Release::kR562}) {
-    layouts.emplace_back(BoardLayoutOf(release).option, release);
-  }
-  Option layout = ChoiceOption("--layout", &into->release, layouts, std::optional<Release>(), "");
+  Option layout =
+      ChoiceOption("--layout", &into->release, LayoutOptionWords(), std::optional<Release>(), "");
   layout.value_help = {"the files of Renegade releases before 1996 (the default)",
                        "the files of the Y2K alphas (512-byte users, MultPath MULT)",
                        "the files of Renegade 1.18a to 1.35 (562-byte users)"};

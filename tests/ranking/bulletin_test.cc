@@ -121,7 +121,7 @@ TEST_F(BulletinTest, WritesThePlainBulletinByteForByte) {
   list_[5] = {"NOT LISTED", 1, "Hidden"};
 
   Context context = ctx();
-  WriteAnsiBulletin(context, list_, 4, false);
+  WriteAnsiBulletin(context, list_, 4, false, clock_.Today());
 
   EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ANS")), ReadBytes(GoldenPath("plain_bulletin.ans")));
   EXPECT_EQ(console_.screen().TextAt(25, 17, 22), "Creating ANSI Bulletin");
@@ -223,7 +223,7 @@ TEST_F(BulletinTest, UserTextsAreCutToTheirFieldsAndCarryNoControlBytes) {
 TEST_F(BulletinTest, ReplacesAnOldBulletinWhole) {
   WriteBytes(dir_.File("MISC/QUORAXS.ANS"), std::string(5000, 'x'));
   Context context = ctx();
-  WriteAnsiBulletin(context, list_, 10, false);
+  WriteAnsiBulletin(context, list_, 10, false, clock_.Today());
   EXPECT_EQ(Lines(ReadBytes(dir_.File("MISC/QUORAXS.ANS"))).size(), 47u);
   EXPECT_EQ(ListDir(dir_.File("MISC")), std::vector<std::string>{"QUORAXS.ANS"});
 }
@@ -231,7 +231,8 @@ TEST_F(BulletinTest, ReplacesAnOldBulletinWhole) {
 TEST_F(BulletinTest, FailuresStopWithARunErrorAndLeaveTheOldBulletin) {
   state_.config.bulletin_name.Set("NOFOLDER\\QUORAXS.ANS");
   Context context = ctx();
-  ExpectRunError(kErrorPathNotFound, [&] { WriteAnsiBulletin(context, list_, 10, false); });
+  ExpectRunError(kErrorPathNotFound,
+                 [&] { WriteAnsiBulletin(context, list_, 10, false, clock_.Today()); });
 
   // A full disk while the new bulletin is written.
   WriteBytes(dir_.File("MISC/QUORAXS.ANS"), "old bulletin");
@@ -241,7 +242,8 @@ TEST_F(BulletinTest, FailuresStopWithARunErrorAndLeaveTheOldBulletin) {
   BoardPublisher faulty_publisher(faulty_files, console_);
   Context faulty_ctx{state_, console_, faulty_files, clock_, CreditsEdition(), faulty_publisher};
   faulty.FailOperation(2, ENOSPC);
-  ExpectRunError(kErrorDiskWrite, [&] { WriteAnsiBulletin(faulty_ctx, list_, 10, false); });
+  ExpectRunError(kErrorDiskWrite,
+                 [&] { WriteAnsiBulletin(faulty_ctx, list_, 10, false, clock_.Today()); });
   EXPECT_EQ(ReadBytes(dir_.File("MISC/QUORAXS.ANS")), "old bulletin");
   EXPECT_EQ(ListDir(dir_.File("MISC")), std::vector<std::string>{"QUORAXS.ANS"});
 }

@@ -65,6 +65,16 @@ void AppendParts(const std::string& path, bool stored, std::vector<NamePart>* pa
 
 }  // namespace
 
+bool HasDriveLetter(std::string_view name) {
+  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+bool IsRelativeDosName(std::string_view name) {
+  name = WithoutBlanks(name);
+  if (HasDriveLetter(name)) return false;
+  return name.empty() || (name[0] != '\\' && name[0] != '/');
+}
+
 bool NamesMatch(std::string_view a, std::string_view b) {
   return a.size() == b.size() && FoldCaseOf(a) == FoldCaseOf(b);
 }
@@ -95,7 +105,7 @@ std::string Files::HostPath(std::string_view name) const {
   name = WithoutBlanks(name);
   std::string root;
   std::string rest;
-  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+  if (HasDriveLetter(name)) {
     char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     std::string variable = std::string("QUORAX_DRIVE_") + drive;
     std::optional<std::string> mapped = env_.Get(variable);

@@ -13,6 +13,13 @@ namespace quorax {
 // their letters: the ASCII letters, and the accented letters of code page 437.
 bool NamesMatch(std::string_view a, std::string_view b);
 
+// Whether a DOS name begins with a drive letter and its colon ("C:").
+bool HasDriveLetter(std::string_view name);
+
+// Whether a DOS name is taken relative to the working folder: after the blanks at its ends (no
+// part of it), neither a drive letter nor a leading backslash or slash.
+bool IsRelativeDosName(std::string_view name);
+
 }  // namespace quorax
 
 #endif  // QUORAX_PLATFORM_FILES_DOS_NAMES_H_

@@ -7,13 +7,14 @@
 #include <utility>
 
 #include "platform/files/host_files.h"
+#include "platform/files/host_paths.h"
 
 namespace quorax {
 namespace {
 
 // The file an operation on `path` is on, as FaultSelector names it.
 std::string SelectedFileOf(const std::string& path) {
-  std::string base = path.substr(path.find_last_of('/') + 1);
+  std::string base = BaseOf(path);
   if (HostFiles::IsTemporaryName(base)) {
     // "<target>.<process>-<number>.qxtmp": the target.
     base.erase(base.find_last_of('.', base.find_last_of('-')));

@@ -115,23 +115,23 @@ void HostFiles::RefuseSpecialFile(std::string_view name, const std::string& host
                                          "only)");
 }
 
+bool HostFiles::MissingFileHasFolder(std::string_view name, const std::string& host) const {
+  // A link whose target is gone: the name is there, and only the target can be missing.
+  int link_error = 0;
+  const std::string target = host.empty() ? host : FinalTarget(host, &link_error);
+  if (link_error == 0 && target != host) FailDanglingLink(name, host, target);
+  FileInfo info;
+  return fs_.Stat(FolderOf(host), &info) == 0 && info.is_directory;
+}
+
 void HostFiles::FailOpen(std::string_view name, const std::string& host, int error) const {
   if (error != ENOENT) RefuseSpecialFile(name, host);
   switch (error) {
-    case ENOENT: {
-      // A link whose target is gone: the name is there, and only the target can be missing.
-      int link_error = 0;
-      const std::string target = host.empty() ? host : FinalTarget(host, &link_error);
-      if (link_error == 0 && target != host) {
-        FailDanglingLink(name, host, target);
-      }
-      FileInfo info;
-      std::string folder = FolderOf(host);
-      if (fs_.Stat(folder, &info) != 0 || !info.is_directory) {
+    case ENOENT:
+      if (!MissingFileHasFolder(name, host)) {
         throw RunError(kErrorPathNotFound, DescribeFile(name, host) + ": path not found");
       }
       throw RunError(kErrorFileNotFound, DescribeFile(name, host) + ": file not found");
-    }
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:

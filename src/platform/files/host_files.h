@@ -35,6 +35,9 @@ class HostFiles {
   // The path that `host` ends at once its symbolic links are followed (`host` itself when it is
   // no link); `*error` is set when a link cannot be read or the links go round.
   std::string FinalTarget(const std::string& host, int* error) const;
+  // For `name` at `host`, which is not there (ENOENT): stops with runtime error 2, naming the
+  // target, when it is a link to nothing; otherwise tells whether the folder it would be in is.
+  bool MissingFileHasFolder(std::string_view name, const std::string& host) const;
   // Opens the file at `path` for reading; its failures name the path.
   std::unique_ptr<FileReader> OpenReader(const std::string& path);
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "platform/run_error.h"
 #include "platform/write_fully.h"
@@ -241,9 +240,8 @@ int GiveAnswer(const InfoAnswer& answer, std::string_view program) {
   }
   const int error = errno != 0 ? errno : EIO;
   WriteFully(STDERR_FILENO, std::string(program) + ": Runtime error " +
-                                std::to_string(kErrorDiskWrite) +
-                                ": standard output: the answer could not be written (" +
-                                std::strerror(error) + ")\n");
+                                std::to_string(kErrorDiskWrite) + ": " +
+                                StdoutWriteFailure("answer", error) + "\n");
   return kErrorDiskWrite;
 }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 #include "platform/run_error.h"
@@ -49,9 +48,8 @@ int Stop(Console& console, const std::string& program, int status, const std::st
 int FinalScreenStatus(Console& console, const std::string& program, int status) {
   const int error = console.OutputError();
   if (error == 0) return status;
-  console.ReportError(program + ": Runtime error " + std::to_string(kErrorDiskWrite) +
-                      ": standard output: the final screen could not be written (" +
-                      std::strerror(error) + ")" + CommitNote());
+  console.ReportError(program + ": Runtime error " + std::to_string(kErrorDiskWrite) + ": " +
+                      StdoutWriteFailure("final screen", error) + CommitNote());
   return status != 0 ? status : kErrorDiskWrite;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files/checksum.h"
+#include "platform/files/dos_names.h"
 #include "platform/files/faulty_file_system.h"
 #include "platform/files/forwarding_file_system.h"
 #include "platform/run_error.h"
@@ -59,6 +60,19 @@ TEST_F(FilesTest, DosNamesMapDrivesAndMatchWithoutRegardToCase) {
   WriteBytes(dir_.File("quorax.cfg"), "x");
   EXPECT_EQ(files_.HostPath("QUORAX.CFG"), "quorax.cfg");
   EXPECT_EQ(files_.HostPath(dir_.File("Drive-C/RENEGADE/")), dir_.File("drive-c/Renegade/"));
+}
+
+// Whether a name is taken from the working folder is told as HostPath resolves it: the blanks
+// at its ends are no part of it.
+TEST(DosNamesTest, ANameIsRelativeWithoutADriveOrALeadingSlash) {
+  const std::pair<const char*, bool> cases[] = {
+      {"DATA\\", true},       {"", true},        {"  DATA\\", true}, {"C:\\BBS\\", false},
+      {" C:\\BBS\\ ", false}, {"c:DATA", false}, {"\\BBS\\", false}, {"/srv/bbs/", false},
+      {"  \\BBS", false},     {"1:\\BBS", true},
+  };
+  for (const auto& [name, relative] : cases) {
+    EXPECT_EQ(IsRelativeDosName(name), relative) << "\"" << name << "\"";
+  }
 }
 
 TEST_F(FilesTest, ADriveWithoutMappingNamesTheVariableToSet) {
