@@ -10,7 +10,11 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/real48.h"
+#include "data/user_layout.h"
+#include "data/user_record.h"
+#include "support/board_records.h"
 #include "support/expect_run_error.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -18,6 +22,8 @@ namespace {
 
 using testing::ExpectRunErrorReported;
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -30,25 +36,20 @@ constexpr char kBackup[] = "DATA/USERS.RNK";
 // A sample board after two maintenance runs (QUORAX.USR and QUORAX.BK are there), whose
 // USERS.DAT the board then changed: a caller posted, so USERS.RNK is the copy of an older file.
 void MakeBoard(const TempDir& dir) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 12));
   for (int run = 0; run < 2; ++run) {
     ProgramResult ranked = RunBuiltProgram("quorax", {"/M"}, dir.path());
     ASSERT_EQ(ranked.status, 0) << ranked.out << ranked.err;
   }
   std::string users = ReadBytes(dir.File(kUsers));
-  constexpr size_t kRecord = 1567;
-  constexpr size_t kPosts = 429;
-  users[3 * kRecord + kPosts] = static_cast<char>(users[3 * kRecord + kPosts] + 5);
+  const size_t posts = 3 * UserRecord::kSize + kR1567Users.posts;
+  users[posts] = static_cast<char>(users[posts] + 5);
   WriteBytes(dir.File(kUsers), users);
 }
 
 void SetPointsPerPost(const TempDir& dir, double weight) {
-  std::string bytes = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
-  config.points_per_post = *Real48::FromDouble(weight);
-  auto encoded = config.Encode();
-  WriteBytes(dir.File("QUORAX.CFG"), std::string(encoded.begin(), encoded.end()));
+  PatchConfig(dir.path(),
+              [&](ConfigRecord& config) { config.points_per_post = *Real48::FromDouble(weight); });
 }
 
 TEST(BackupCopyE2eTest, ARunThatStopsInsideItsPassLeavesAWholeCopyOfThisRunsUserFile) {

@@ -12,12 +12,14 @@
 
 #include "support/expect_run_error.h"
 #include "support/host_tools.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
 using testing::ExpectRunErrorReported;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -30,8 +32,7 @@ namespace fs = std::filesystem;
 // A sample board of 12 users after two maintenance runs, so that QUORAX.USR and QUORAX.BK are
 // there too; every file and folder is open to every user.
 void MakeBoard(const TempDir& dir) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 12));
   for (int run = 0; run < 2; ++run) {
     ProgramResult ranked = RunBuiltProgram("quorax", {"/M"}, dir.path());
     ASSERT_EQ(ranked.status, 0) << ranked.err;

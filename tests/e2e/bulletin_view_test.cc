@@ -24,6 +24,7 @@ using testing::PaneCapture;
 using testing::PathExists;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
+using testing::SubtitleDate;
 using testing::TempDir;
 using testing::TmuxSession;
 
@@ -66,15 +67,6 @@ std::string FrameLine(const std::string& left, const std::string& tee, const std
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
-}
-
-// The date of the plain subtitle for `when`: month/day/year, the year in two digits ("26").
-std::string SubtitleDate(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  const int year = local.tm_year < 100 ? local.tm_year : local.tm_year % 100;
-  const std::string digits = (year < 10 ? "0" : "") + std::to_string(year);
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" + digits;
 }
 
 class BulletinViewTest : public ::testing::Test {

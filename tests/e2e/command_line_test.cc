@@ -9,18 +9,20 @@
 #include <vector>
 
 #include "platform/files/file_lock.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::RunBuiltProgram;
 using testing::TempDir;
 
 TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
   TempDir dir;
-  ASSERT_EQ(RunBuiltProgram("qxsample", {dir.path(), "5"}, dir.path()).status, 0);
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 5));
   // A QUORAX.CFG that qxupd would convert, overwriting QUORAX.100, if it acted on the option.
   testing::WriteBytes(dir.File("QUORAX.100"), "the sysop's own backup");
   const auto before = testing::FilesWithTimes(dir.path());
@@ -95,7 +97,7 @@ TEST(CommandLineE2eTest, HelpVersionAndUnknownOptionsTouchNothing) {
 // would give 75) and touches no file.
 TEST(CommandLineE2eTest, AWordAfterTheModeThatIsNoOptionStopsBeforeAnythingIsTouched) {
   TempDir dir;
-  ASSERT_EQ(RunBuiltProgram("qxsample", {dir.path(), "5"}, dir.path()).status, 0);
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 5));
   const auto before = testing::FilesWithTimes(dir.path());
   std::unique_ptr<FileLock> other_start;
   ASSERT_EQ(TryLockPath(dir.path(), &other_start), 0);

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -34,8 +36,7 @@ std::string ContestLengthSection() {
 // A sample board (a contest that pays per post and per point, three prizes, restarted
 // automatically) whose contest is `days` days long and starts with the next award run.
 void MakeBoard(const TempDir& dir, int days) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "20"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 20));
   std::string award = ReadBytes(dir.File("QUORAX.AWD"));
   award[2] = static_cast<char>(days + 1);  // days left: the contest was reset
   award[3] = static_cast<char>(days);

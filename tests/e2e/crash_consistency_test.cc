@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/sample_board.h"
 #include "support/started_program.h"
 #include "support/test_support.h"
 
@@ -23,6 +24,7 @@ namespace quorax {
 namespace {
 
 using std::chrono::steady_clock;
+using testing::MakeSampleBoard;
 using testing::PathExists;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -86,9 +88,7 @@ class CrashConsistencyTest : public ::testing::Test {
  protected:
   // A large board after one maintenance run, so that every data file exists before the runs.
   void SetUp() override {
-    ProgramResult made =
-        RunBuiltProgram("qxsample", {board_.path(), std::to_string(kBoardUsers)}, board_.path());
-    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_TRUE(MakeSampleBoard(board_.path(), kBoardUsers));
     ASSERT_EQ(RunBuiltProgram("quorax", {"/M"}, board_.path()).status, 0);
     AddADayOfPosts();
     before_ = DataFiles(board_);

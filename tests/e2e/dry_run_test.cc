@@ -15,6 +15,7 @@
 #include "data/endian.h"
 #include "data/user_layout.h"
 #include "data/user_record.h"
+#include "support/sample_board.h"
 #include "support/started_program.h"
 #include "support/test_support.h"
 
@@ -22,6 +23,7 @@ namespace quorax {
 namespace {
 
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -39,11 +41,9 @@ struct Board {
 };
 
 void MakeBoard(const TempDir& dir, int users, const Board& board = {"r1567", kR1567Users}) {
-  std::vector<std::string> args = {dir.path(), std::to_string(users),
-                                   std::string("--layout=") + board.layout};
-  if (board.users.release != Release::kR1567) args.push_back("--multinode");
-  ProgramResult made = RunBuiltProgram("qxsample", args, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  std::vector<std::string> options = {std::string("--layout=") + board.layout};
+  if (board.users.release != Release::kR1567) options.push_back("--multinode");
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), users, options));
 }
 
 // A contest of two days from the next award run, paying for posts and points, with prizes.
@@ -165,9 +165,9 @@ TEST(DryRunE2eTest, TheReportShowsThePeriodPointsFieldAndTheNodesTold) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    std::vector<std::string> args = {dir.path(), "30", "--layout=r562"};
-    if (c.multinode) args.push_back("--multinode");
-    ASSERT_EQ(RunBuiltProgram("qxsample", args, dir.path()).status, 0);
+    std::vector<std::string> options = {"--layout=r562"};
+    if (c.multinode) options.push_back("--multinode");
+    ASSERT_TRUE(MakeSampleBoard(dir.path(), 30, options));
     const std::string what = std::string(c.program) + (c.multinode ? " with nodes" : "");
     const auto before = FilesWithTimes(dir.path());
     ProgramResult dry = RunIn(dir, c.program, {"/M", "--dry-run"});
@@ -184,10 +184,7 @@ TEST(DryRunE2eTest, TheReportShowsThePeriodPointsFieldAndTheNodesTold) {
   // The JSON report holds the same; the rank name is the settings' field, sysop-defined text 3,
   // so no points text is written.
   TempDir dir;
-  ASSERT_EQ(
-      RunBuiltProgram("qxsample", {dir.path(), "30", "--layout=r562", "--multinode"}, dir.path())
-          .status,
-      0);
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(dir, 30, {"r562", kR562Users}));
   ProgramResult json = RunIn(dir, "quorax", {"/M", "--dry-run", "--report=json"});
   ASSERT_EQ(json.status, 0) << json.err;
   ProgramResult members =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/expect_run_error.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -15,6 +16,7 @@ namespace {
 
 using testing::ExpectRunErrorReported;
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -25,9 +27,7 @@ namespace fs = std::filesystem;
 
 // A sample board of `layout` in `dir`.
 void MakeBoard(const TempDir& dir, const char* layout = "r1567") {
-  ProgramResult made =
-      RunBuiltProgram("qxsample", {dir.path(), "6", std::string("--layout=") + layout}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 6, {std::string("--layout=") + layout}));
 }
 
 // Sets the folder of RENEGADE.DAT in QUORAX.CFG.

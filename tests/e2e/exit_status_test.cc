@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::RunBuiltProgram;
 using testing::TempDir;
@@ -78,7 +80,7 @@ TEST(ExitStatusE2eTest, AFinalScreenOrReportThatCannotBeWrittenIsAFailedWrite) {
   };
   for (const Case& c : cases) {
     TempDir dir, scratch;
-    ASSERT_EQ(RunBuiltProgram("qxsample", {dir.path(), "20"}, dir.path()).status, 0);
+    ASSERT_TRUE(MakeSampleBoard(dir.path(), 20));
     std::string err;
     EXPECT_EQ(RunWithOutput(dir, scratch, c.args, c.output, &err), 101) << c.args[0] << err;
     for (const std::string& text : c.told) {
@@ -133,9 +135,7 @@ TEST(ExitStatusE2eTest, AnErrorAfterTheCommitSaysTheFilesWereCommitted) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    std::vector<std::string> sample = {dir.path(), "20"};
-    sample.insert(sample.end(), c.sample.begin(), c.sample.end());
-    ASSERT_EQ(RunBuiltProgram("qxsample", sample, dir.path()).status, 0);
+    ASSERT_TRUE(MakeSampleBoard(dir.path(), 20, c.sample));
     const std::string way = dir.File(c.in_the_way);
     std::filesystem::remove_all(way);
     if (!c.removed) std::filesystem::create_directory(way);

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "support/host_tools.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -114,9 +116,7 @@ TEST(FatBoardE2eTest, MaintenanceAndAwardRunsOnAFuseFatMountWriteWhatTheyWriteEl
   TempDir linux_dir;
   const std::string boards[] = {fat.point() + "/RENEGADE", linux_dir.File("RENEGADE")};
   for (const std::string& board : boards) {
-    ProgramResult made =
-        RunBuiltProgram("qxsample", {board, "30", "--layout=r562", "--multinode"}, dir.path());
-    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    ASSERT_TRUE(MakeSampleBoard(board, 30, {"--layout=r562", "--multinode"}));
     // The first award run is the contest's last day: its prizes are written into the new
     // USERS.DAT at the winners' places, behind the end of what was written.
     std::string award = ReadBytes(board + "/QUORAX.AWD");

@@ -16,14 +16,18 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/text_field.h"
+#include "support/board_records.h"
 #include "support/expect_run_error.h"
 #include "support/host_tools.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
 namespace {
 
 using testing::ExpectRunErrorReported;
+using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::PathExists;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -35,8 +39,7 @@ namespace fs = std::filesystem;
 
 // A sample board of 12 users after `runs` maintenance runs (two leave QUORAX.USR and QUORAX.BK).
 void MakeBoard(const std::string& dir, int runs = 2) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir, "12"}, dir);
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir, 12));
   for (int run = 0; run < runs; ++run) {
     ProgramResult ranked = RunBuiltProgram("quorax", {"/M"}, dir);
     ASSERT_EQ(ranked.status, 0) << ranked.out << ranked.err;
@@ -97,11 +100,6 @@ void MakeSocket(const std::string& path) {
 
 ConfigRecord ReadConfig(const std::string& dir) {
   return ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(ReadBytes(dir + "/QUORAX.CFG")));
-}
-
-void WriteConfig(const std::string& dir, const ConfigRecord& config) {
-  auto bytes = config.Encode();
-  WriteBytes(dir + "/QUORAX.CFG", std::string(CharView(bytes.data(), bytes.size())));
 }
 
 // RENEGADE.DAT naming the data folder `data_path` (code page 437).
@@ -333,10 +331,10 @@ void MakeBoardInFolder(const TempDir& dir, const std::string& folder, const std:
   fs::create_directories(root);
   MakeBoard(root, 0);
   WriteBytes(root + "/RENEGADE.DAT", GeneralRecord("C:\\" + stored + "\\DATA\\"));
-  ConfigRecord config = ReadConfig(root);
-  config.renegade_path.Set("C:\\" + stored + "\\");
-  config.bulletin_name.Set("C:\\" + stored + "\\MISC\\QUORAXS.ANS");
-  WriteConfig(root, config);
+  PatchConfig(root, [&](ConfigRecord& config) {
+    config.renegade_path.Set("C:\\" + stored + "\\");
+    config.bulletin_name.Set("C:\\" + stored + "\\MISC\\QUORAXS.ANS");
+  });
 }
 
 TEST(HostileFilesE2eTest, StoredFolderNamesInCodePage437FindTheirFoldersInUtf8OrAsTheyAre) {
@@ -399,9 +397,7 @@ TEST(HostileFilesE2eTest, ABulletinThatCannotBeWrittenStopsTheAwardRunBeforeItCo
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
       chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
     }
-    ConfigRecord config = ReadConfig(dir.path());
-    config.bulletin_name.Set(c.bulletin);
-    WriteConfig(dir.path(), config);
+    PatchConfig(dir.path(), [&](ConfigRecord& config) { config.bulletin_name.Set(c.bulletin); });
     if (c.locked_folder != nullptr) chmod(dir.File(c.locked_folder).c_str(), 0555);
     std::map<std::string, std::string> before = Snapshot(dir.path());
 
@@ -415,8 +411,8 @@ TEST(HostileFilesE2eTest, ABulletinThatCannotBeWrittenStopsTheAwardRunBeforeItCo
 
     // Mended, the next run counts the contest's first day.
     if (c.locked_folder != nullptr) chmod(dir.File(c.locked_folder).c_str(), 0777);
-    config.bulletin_name.Set("MISC\\QUORAXS.ANS");
-    WriteConfig(dir.path(), config);
+    PatchConfig(dir.path(),
+                [](ConfigRecord& config) { config.bulletin_name.Set("MISC\\QUORAXS.ANS"); });
     ProgramResult mended = RunBuiltProgram(program, args, dir.path());
     EXPECT_EQ(mended.status, 0) << c.bulletin << "\n" << mended.out << mended.err;
     EXPECT_EQ(ReadBytes(dir.File("QUORAX.AWD"))[2], 7) << c.bulletin;
@@ -452,9 +448,8 @@ TEST(HostileFilesE2eTest, NoFileWhereThePlainBulletinGoesStopsTheRunAndItsDryRun
 TEST(HostileFilesE2eTest, QxsampleLeavesABoardAloneUnlessForced) {
   TempDir dir;
   MakeBoard(dir.path());
-  ConfigRecord config = ReadConfig(dir.path());
-  config.bulletin_name.Set("C:\\BBS\\MISC\\TOP.ANS");
-  WriteConfig(dir.path(), config);
+  PatchConfig(dir.path(),
+              [](ConfigRecord& config) { config.bulletin_name.Set("C:\\BBS\\MISC\\TOP.ANS"); });
   std::map<std::string, std::string> before = Snapshot(dir.path());
 
   ProgramResult refused = RunBuiltProgram("qxsample", {dir.path(), "3"}, dir.path());

@@ -19,6 +19,8 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/user_record.h"
+#include "support/board_records.h"
+#include "support/sample_board.h"
 #include "support/started_program.h"
 #include "support/test_support.h"
 
@@ -26,6 +28,8 @@ namespace quorax {
 namespace {
 
 using testing::ListDir;
+using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::PathExists;
 using testing::ProgramResult;
 using testing::ReadBytes;
@@ -47,10 +51,7 @@ constexpr char kCompleted[] = "Completed the interrupted commit of the last run.
 // The calls count of user record `k` (offset 427 of the record).
 int64_t CallsOffset(int k) { return static_cast<int64_t>(k) * UserRecord::kSize + 427; }
 
-void MakeBoard(const TempDir& dir, int users) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), std::to_string(users)}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-}
+void MakeBoard(const TempDir& dir, int users) { ASSERT_TRUE(MakeSampleBoard(dir.path(), users)); }
 
 void Rank(const TempDir& dir, const std::string& mode) {
   ProgramResult run = RunBuiltProgram("quorax", {mode}, dir.path());
@@ -401,15 +402,13 @@ TEST_F(LiveBoardTest, TwoWorkingFoldersOfOneBoardNeverRunAtOnce) {
   general.replace(1, data_folder.size(), data_folder);
   WriteBytes(board_.File("RENEGADE.DAT"), general);
   TempDir second;
-  for (const char* name : {"QUORAX.AWD", "QUORAX.RNK"}) {
+  for (const char* name : {"QUORAX.AWD", "QUORAX.RNK", "QUORAX.CFG"}) {
     std::filesystem::copy_file(board_.File(name), second.File(name));
   }
-  std::string cfg = ReadBytes(board_.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
-  config.renegade_path.Set(board_.path() + "/");
-  config.bulletin_name.Set("QUORAXS.ANS");
-  auto encoded = config.Encode();
-  WriteBytes(second.File("QUORAX.CFG"), std::string(CharView(encoded.data(), encoded.size())));
+  PatchConfig(second.path(), [&](ConfigRecord& config) {
+    config.renegade_path.Set(board_.path() + "/");
+    config.bulletin_name.Set("QUORAXS.ANS");
+  });
 
   StartedProgram first("quorax", {"/M"}, board_.path(), output_, {{kPause, "pass"}});
   ASSERT_TRUE(first.WaitUntilStopped()) << first.Output();

@@ -10,6 +10,8 @@
 
 #include "data/config_record.h"
 #include "data/endian.h"
+#include "support/board_records.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -17,6 +19,8 @@ namespace {
 
 using testing::FilesWithTimes;
 using testing::ListDir;
+using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
@@ -27,19 +31,15 @@ using testing::WriteBytes;
 // folder and the bulletin as given (`renegade_path` may name `dir` by "{dir}").
 std::string MakeBoard(const TempDir& dir, std::string renegade_path, const std::string& bulletin) {
   const std::string board = dir.File("BOARD");
-  ProgramResult made = RunBuiltProgram("qxsample", {board, "12"}, dir.path());
-  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(MakeSampleBoard(board, 12));
   std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
-  std::string bytes = ReadBytes(board + "/QUORAX.CFG");
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(bytes));
   if (size_t at = renegade_path.find("{dir}"); at != std::string::npos) {
     renegade_path.replace(at, 5, dir.path());
   }
-  config.renegade_path.Set(renegade_path);
-  config.bulletin_name.Set(bulletin);
-  auto encoded = config.Encode();
-  WriteBytes(board + "/QUORAX.CFG", std::string(CharView(encoded.data(), encoded.size())));
-  std::filesystem::remove(board + "/QUORAX.INI");  // the bulletin's files alone
+  PatchConfig(board, [&](ConfigRecord& config) {
+    config.renegade_path.Set(renegade_path);
+    config.bulletin_name.Set(bulletin);
+  });
   return board;
 }
 

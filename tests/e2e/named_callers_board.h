@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/user_record.h"
+#include "support/board_records.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -18,22 +20,17 @@ namespace quorax::testing {
 // posts (4000 on) and calls (5000 on) of the board, ranked and counted, so that every list and
 // the bulletin show them.
 inline void MakeBoardWithCallerNames(const TempDir& dir, const std::vector<std::string>& names) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "12"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 12));
   for (size_t i = 0; i < names.size(); ++i) {
-    const size_t at = (i + 2) * UserRecord::kSize;
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    user.SetUserName(names[i]);
-    user.SetPosts(static_cast<int32_t>(4000 + i));
-    user.SetCalls(static_cast<int32_t>(5000 + i));
-    user.SetStateFlags(0);
-    user.SetSl(30);
-    user.SetDsl(30);
-    bytes.replace(at, UserRecord::kSize, reinterpret_cast<const char*>(user.data()),
-                  UserRecord::kSize);
+    PatchUser(dir.path(), i + 2, [&](UserRecord& user) {
+      user.SetUserName(names[i]);
+      user.SetPosts(static_cast<int32_t>(4000 + i));
+      user.SetCalls(static_cast<int32_t>(5000 + i));
+      user.SetStateFlags(0);
+      user.SetSl(30);
+      user.SetDsl(30);
+    });
   }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
 }
 
 }  // namespace quorax::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/expect_run_error.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -15,16 +16,14 @@ namespace {
 
 using testing::ExpectRunErrorReported;
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::TempDir;
 using testing::WriteBytes;
 
-void MakeBoard(const TempDir& dir) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), "8"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-}
+void MakeBoard(const TempDir& dir) { ASSERT_TRUE(MakeSampleBoard(dir.path(), 8)); }
 
 TEST(RankFileE2eTest, ARankingRunWithoutItsRankFileStopsBeforeWritingAnything) {
   struct Case {

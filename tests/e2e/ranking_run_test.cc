@@ -1,10 +1,8 @@
 // Ranking runs of the built programs on sample boards written by qxsample.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,7 +11,9 @@
 #include "data/config_record.h"
 #include "data/endian.h"
 #include "data/user_record.h"
+#include "support/board_records.h"
 #include "support/expect_run_error.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -21,20 +21,21 @@ namespace {
 
 using testing::ExpectRunErrorReported;
 using testing::ListDir;
+using testing::MakeSampleBoard;
+using testing::PatchConfig;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::ScreenRow;
+using testing::StampOf;
+using testing::SubtitleDate;
 using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr size_t kTrackSize = 43;
 
 // A sample board of `users` users in `dir`.
-void MakeBoard(const TempDir& dir, int users) {
-  ProgramResult made = RunBuiltProgram("qxsample", {dir.path(), std::to_string(users)}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-}
+void MakeBoard(const TempDir& dir, int users) { ASSERT_TRUE(MakeSampleBoard(dir.path(), users)); }
 
 std::vector<UserRecord> ReadUsers(const std::string& path) {
   std::string bytes = ReadBytes(path);
@@ -124,11 +125,8 @@ TEST(RankingRunE2eTest, HugeWeightStopsWith207AndLeavesEveryDataFileAsItWas) {
   std::map<std::string, std::string> before = DataFiles(dir);
 
   // Points/Post 1e30: any user with posts has points far outside 32 bits.
-  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
-  config.points_per_post = *Real48::FromDouble(1e30);
-  auto patched = config.Encode();
-  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
+  PatchConfig(dir.path(),
+              [](ConfigRecord& config) { config.points_per_post = *Real48::FromDouble(1e30); });
 
   ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());
   ExpectRunErrorReported(run, 207);
@@ -149,23 +147,6 @@ TEST(RankingRunE2eTest, MissingUserFileStopsWithStatus2BeforeAnythingIsWritten) 
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{});
 }
 
-// Changes the board's QUORAX.CFG by `change`.
-template <typename Change>
-void PatchConfig(const TempDir& dir, Change change) {
-  std::string cfg = ReadBytes(dir.File("QUORAX.CFG"));
-  ConfigRecord config = ConfigRecord::Decode(RecordView<ConfigRecord::kSize>(cfg));
-  change(config);
-  auto patched = config.Encode();
-  WriteBytes(dir.File("QUORAX.CFG"), std::string(CharView(patched.data(), patched.size())));
-}
-
-// The file's modification time, to the nanosecond, and its inode.
-std::pair<std::filesystem::file_time_type, ino_t> Stamp(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return {std::filesystem::last_write_time(path), info.st_ino};
-}
-
 // The plain bulletin of the sample board of 30 users, with the date of its subtitle as MM/DD/YY.
 std::string SampleAsciiBulletin(const std::string& date) {
   std::string golden =
@@ -173,16 +154,6 @@ std::string SampleAsciiBulletin(const std::string& date) {
                     .string());
   golden.replace(golden.find("MM/DD/YY"), 8, date);
   return golden;
-}
-
-// Today's date as the plain subtitle writes it: month/day/two-digit year.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::string year = std::to_string(local.tm_year % 100);
-  if (year.size() < 2) year.insert(0, "0");
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" + year;
 }
 
 // --ascii-bulletin writes NAME.ASC beside the bulletin, and a run with the same list leaves it,
@@ -196,30 +167,30 @@ TEST(RankingRunE2eTest, TheAsciiBulletinBesideTheBulletinChangesOnlyWithTheList)
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ListDir(dir.File("MISC")), std::vector<std::string>{"QUORAXS.ANS"});
 
-  const std::string day_before = Today();
+  const std::string day_before = SubtitleDate();
   run = RunBuiltProgram("quorax", {"/M", "--ascii-bulletin"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string written = ReadBytes(plain);
   if (written != SampleAsciiBulletin(day_before)) {  // unless the run crossed midnight
-    EXPECT_EQ(written, SampleAsciiBulletin(Today()));
+    EXPECT_EQ(written, SampleAsciiBulletin(SubtitleDate()));
   }
   EXPECT_EQ(ScreenRow(run.out, 18), std::string(24, ' ') + "Creating ASCII Bulletin");
-  auto stamp = Stamp(plain);
+  auto stamp = StampOf(plain);
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"/M", "--ascii-bulletin"}, std::vector<std::string>{"/M"}}) {
     run = RunBuiltProgram("quorax", args, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Stamp(plain), stamp) << "the same list rewrote the plain bulletin";
+    EXPECT_EQ(StampOf(plain), stamp) << "the same list rewrote the plain bulletin";
   }
   EXPECT_EQ(ScreenRow(RunBuiltProgram("quorax", {"/m", "--ascii-bulletin"}, dir.path()).out, 18),
             std::string(24, ' ') + "ASCII Bulletin Unchanged");
-  EXPECT_EQ(Stamp(plain), stamp);
+  EXPECT_EQ(StampOf(plain), stamp);
 
   // The first day of the contest lists nobody: a new list, a new file.
   run = RunBuiltProgram("quorax", {"/A", "--ascii-bulletin"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(Stamp(plain), stamp);
+  EXPECT_NE(StampOf(plain), stamp);
   EXPECT_NE(ReadBytes(plain).find("|        Current Rank      |"), std::string::npos);
   EXPECT_EQ(ListDir(dir.File("MISC")), (std::vector<std::string>{"QUORAXS.ANS", "QUORAXS.ASC"}));
   ExpectNoTemporaryFiles(dir);
@@ -230,7 +201,8 @@ TEST(RankingRunE2eTest, TheAsciiBulletinBesideTheBulletinChangesOnlyWithTheList)
 TEST(RankingRunE2eTest, ABulletinNamedAscWithAsciiBulletinStopsBeforeTheRun) {
   TempDir dir;
   MakeBoard(dir, 5);
-  PatchConfig(dir, [](ConfigRecord& config) { config.bulletin_name.Set("MISC\\QUORAXS.ASC"); });
+  PatchConfig(dir.path(),
+              [](ConfigRecord& config) { config.bulletin_name.Set("MISC\\QUORAXS.ASC"); });
   std::map<std::string, std::string> before = DataFiles(dir);
   ProgramResult run = RunBuiltProgram("quorax", {"/A", "--ascii-bulletin"}, dir.path());
   EXPECT_EQ(run.status, 5) << run.out << run.err;
@@ -265,7 +237,7 @@ TEST(RankingRunE2eTest, TheLogOfAStoppedRunIsUtf8LikeTheScreen) {
     MakeBoard(dir, 5);
     // The drive's folder is there; the folder of RENEGADE.DAT in it is not.
     std::filesystem::create_directories(dir.File(c.drive_folder));
-    PatchConfig(dir, [&](ConfigRecord& config) {
+    PatchConfig(dir.path(), [&](ConfigRecord& config) {
       config.renegade_path.Set(c.renegade_path);
       config.bulletin_name.Set(c.bulletin_name);
     });

@@ -71,21 +71,12 @@ class TmuxTerminalTest : public ::testing::Test {
         testing::kScreenWait);
   }
 
-  bool WaitForFile(const std::string& name, milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (PathExists(work_.File(name)) && !ReadBytes(work_.File(name)).empty()) return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
   // The terminal modes after the program, as words of `stty -a` ("icanon", "-ixon", ...).
   std::set<std::string> ModesAfterwards() {
-    EXPECT_TRUE(WaitForFile("stty.txt", testing::kScreenWait)) << "the program did not end";
+    const std::string stty = testing::WaitForFileText(work_.File("stty.txt"), testing::kScreenWait);
+    EXPECT_FALSE(stty.empty()) << "the program did not end";
     std::set<std::string> words;
-    std::istringstream in(PathExists(work_.File("stty.txt")) ? ReadBytes(work_.File("stty.txt"))
-                                                             : "");
+    std::istringstream in(stty);
     std::string word;
     while (in >> word) {
       if (word.back() == ';') word.pop_back();

@@ -2,11 +2,9 @@
 // each list holds, its files in both forms (built-in and from a template), when they are
 // written, and the QUORAX.INI files a run refuses with nothing touched.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -15,7 +13,9 @@
 
 #include "data/board_layout.h"
 #include "data/user_record.h"
+#include "support/board_records.h"
 #include "support/renegade_display.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace quorax {
@@ -24,10 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::FilesWithTimes;
+using testing::MakeSampleBoard;
+using testing::PatchUser;
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::ShowAsRenegade;
+using testing::StampOf;
+using testing::SubtitleDate;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -61,9 +65,7 @@ std::vector<Counts> BoardUsers(bool wide) {
 // A sample board of `layout` whose users after the sysop are BoardUsers, and QUORAX.INI `ini`
 // (none when empty).
 void MakeBoard(const TempDir& dir, const std::string& layout, const std::string& ini) {
-  ProgramResult made =
-      RunBuiltProgram("qxsample", {dir.path(), "0", "--layout=" + layout, "--force"}, dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(dir.path(), 0, {"--layout=" + layout, "--force"}));
   fs::remove(dir.File("QUORAX.INI"));
   if (!ini.empty()) WriteBytes(dir.File("QUORAX.INI"), ini);
   const Release release = *ReleaseOfOption(layout);
@@ -235,14 +237,8 @@ TEST(TopListsE2eTest, AListByCreditsCountsThePrizesOfTheContestsLastDay) {
   ProgramResult run = RunBuiltProgram("quorax", {"/A"}, dir.path());  // the first day
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   // FRANK and DAVE gain points, and the next run is the contest's last day.
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  for (const auto& [record, posts] : std::vector<std::pair<size_t, int>>{{7, 400}, {5, 2000}}) {
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + record * UserRecord::kSize);
-    user.SetPosts(posts);
-    bytes.replace(record * UserRecord::kSize, UserRecord::kSize,
-                  reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
-  }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  PatchUser(dir.path(), 7, [](UserRecord& user) { user.SetPosts(400); });
+  PatchUser(dir.path(), 5, [](UserRecord& user) { user.SetPosts(2000); });
   std::string award = ReadBytes(dir.File("QUORAX.AWD"));
   award[2] = 0;  // days left
   WriteBytes(dir.File("QUORAX.AWD"), award);
@@ -275,16 +271,6 @@ TEST(TopListsE2eTest, OnePlaceOrNinetyNineOnABoardOfFewerUsers) {
   EXPECT_EQ(ansi.codes, std::vector<std::string>());
 }
 
-// Today's date as the bulletin writes it: month/day/year, the year in two digits.
-std::string TodaysDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const int year = local.tm_year % 100;
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         (year < 10 ? "0" : "") + std::to_string(year);
-}
-
 // A template of 30 lines, taller than a screen, with every field: widths, cuts, numbers that do
 // not fit, @@, the sysop's own Renegade code, and a '|' of the art right before a name.
 std::string TallTemplate() {
@@ -315,7 +301,7 @@ TEST(TopListsE2eTest, ATemplateIsFilledFieldByFieldInBothForms) {
   // (6 of the 7 users after the sysop: ERIN counts with 0 points but is ranked) right-aligned.
   // After the art's '|' a date of a two-digit month would make a colour code ("|12"): the field
   // then starts after a blank.
-  const std::string date = TodaysDate();
+  const std::string date = SubtitleDate();
   std::string date_field =
       date.size() >= 2 && std::isdigit(static_cast<unsigned char>(date[1])) ? " " + date : date;
   date_field.resize(10, ' ');
@@ -359,15 +345,8 @@ TEST(TopListsE2eTest, NamesWithRenegadeCodesAreShownAsStoredInEveryListForm) {
             "[list drawn]\nby = posts\ntemplate = T.TPL\nans = t.ans\nasc = t.asc\n");
   // A '|' of the art before each name, and names that fill their fields to the last column.
   WriteBytes(dir.File("T.TPL"), "\x1b[0;36m|@NAME01________@|@COUNT01@\r\n|@NAME02____@|\r\n");
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  for (const auto& [record, name] :
-       std::vector<std::pair<size_t, std::string>>{{3, "BOB|12MAR%SLEY"}, {4, "12CAROL^4KING"}}) {
-    UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + record * UserRecord::kSize);
-    user.SetUserName(name);
-    bytes.replace(record * UserRecord::kSize, UserRecord::kSize,
-                  reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
-  }
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  PatchUser(dir.path(), 3, [](UserRecord& user) { user.SetUserName("BOB|12MAR%SLEY"); });
+  PatchUser(dir.path(), 4, [](UserRecord& user) { user.SetUserName("12CAROL^4KING"); });
   ProgramResult run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
 
@@ -392,12 +371,6 @@ TEST(TopListsE2eTest, NamesWithRenegadeCodesAreShownAsStoredInEveryListForm) {
   // In the template's plain form the name after the art's '|' starts after a blank.
   EXPECT_NE(ReadBytes(dir.File("t.asc")).find("| 12CAROL^ 4K|"), std::string::npos)
       << ReadBytes(dir.File("t.asc"));
-}
-
-std::pair<ino_t, int64_t> Stamp(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-  return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
@@ -425,7 +398,7 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Top lists: 4 created, 0 unchanged"), std::string::npos) << run.out;
   // Another day's date in each file: the date alone is no change.
-  std::map<std::string, std::pair<ino_t, int64_t>> stamps;
+  std::map<std::string, std::string> stamps;
   for (const std::string& name : outputs) {
     std::string bytes = ReadBytes(dir.File(name));
     const size_t slash = bytes.find('/');
@@ -436,21 +409,16 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
     other[0] = other[0] == '1' ? '2' : '1';
     bytes.replace(date, today.size(), other);
     WriteBytes(dir.File(name), bytes);
-    stamps[name] = Stamp(dir.File(name));
+    stamps[name] = StampOf(dir.File(name));
   }
   before = FilesWithTimes(dir.path());
   run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Top lists: 0 created, 4 unchanged"), std::string::npos) << run.out;
-  for (const std::string& name : outputs) EXPECT_EQ(Stamp(dir.File(name)), stamps[name]) << name;
+  for (const std::string& name : outputs) EXPECT_EQ(StampOf(dir.File(name)), stamps[name]) << name;
 
   // A changed list is written anew.
-  std::string bytes = ReadBytes(dir.File("DATA/USERS.DAT"));
-  UserRecord user(reinterpret_cast<const uint8_t*>(bytes.data()) + 2 * UserRecord::kSize);
-  user.SetCalls(70000 - 4535);
-  bytes.replace(2 * UserRecord::kSize, UserRecord::kSize,
-                reinterpret_cast<const char*>(user.data()), UserRecord::kSize);
-  WriteBytes(dir.File("DATA/USERS.DAT"), bytes);
+  PatchUser(dir.path(), 2, [](UserRecord& user) { user.SetCalls(70000 - 4535); });
   run = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Top lists: 4 created, 0 unchanged"), std::string::npos) << run.out;
@@ -461,10 +429,8 @@ TEST(TopListsE2eTest, AListThatDidNotChangeKeepsItsFilesAndADryRunWritesNone) {
 TEST(TopListsE2eTest, TheBulletinIsTheSameWithAndWithoutQuoraxIni) {
   TempDir with;
   TempDir without;
-  ProgramResult made = RunBuiltProgram("qxsample", {with.path(), "40"}, with.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-  made = RunBuiltProgram("qxsample", {without.path(), "40"}, without.path());
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(MakeSampleBoard(with.path(), 40));
+  ASSERT_TRUE(MakeSampleBoard(without.path(), 40));
   fs::remove(without.File("QUORAX.INI"));
   for (const std::string mode : {"/M", "/A"}) {
     ProgramResult a = RunBuiltProgram("quorax", {mode, "--ascii-bulletin"}, with.path());

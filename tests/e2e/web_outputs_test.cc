@@ -2,7 +2,6 @@
 // JSON document, written by a ranking run and read back by the tools of a web server's users:
 // ansilove, tidy, and python3's html.parser and json.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
@@ -21,6 +20,7 @@ namespace {
 using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
+using testing::StampOf;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -101,13 +101,6 @@ std::vector<std::string> Read(const TempDir& dir, const std::string& kind,
   return lines;
 }
 
-// The file's modification time, to the nanosecond, and its inode.
-std::pair<std::filesystem::file_time_type, ino_t> Stamp(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return {std::filesystem::last_write_time(path), info.st_ino};
-}
-
 const std::vector<std::string> kOutputs = {
     "www/bulletin.png", "www/index.html",   "www/bulletin.json",      "MISC/TOPPOST.ANS",
     "www/posters.png",  "www/posters.json", "www/lists/posters.html", "www/callers.html"};
@@ -122,17 +115,13 @@ TEST(WebOutputsE2eTest, ThePictureIsAnsilovesAndThePageAndJsonHoldTheNamesAsText
   for (const auto& [picture, ansi] : std::map<std::string, std::string>{
            {"www/bulletin.png", "MISC/QUORAXS.ANS"}, {"www/posters.png", "MISC/TOPPOST.ANS"}}) {
     const std::string drawn = dir.File(picture + ".ansilove.png");
-    ASSERT_TRUE(testing::ToolWorks(
-        {"ansilove", "-q", "-f", "80x25", "-b", "9", "-c", "80", "-o", drawn, dir.File(ansi)},
-        "ansilove"));
+    ASSERT_TRUE(testing::DrawnByAnsilove(dir.File(ansi), drawn));
     EXPECT_TRUE(testing::SamePixels(ReadBytes(dir.File(picture)), ReadBytes(drawn))) << picture;
   }
 
   // Every page passes tidy, and its table is the JSON document's list, names as text.
   for (const char* page : {"www/index.html", "www/lists/posters.html", "www/callers.html"}) {
-    const ProgramResult tidy =
-        RunBuiltProgram("/usr/bin/tidy", {"-q", "-e", dir.File(page)}, dir.path());
-    EXPECT_EQ(tidy.status, 0) << page << ": " << tidy.err << " (tidy: the package tidy)";
+    EXPECT_TRUE(testing::TidyAccepts(dir.File(page)));
     EXPECT_EQ(ReadBytes(dir.File(page)).find("<script>"), std::string::npos) << page;
   }
   const std::vector<std::string> posters_page = Read(dir, "html", "www/lists/posters.html");
@@ -185,19 +174,19 @@ TEST(WebOutputsE2eTest, AnUnchangedListLeavesEveryOutputAndTheDateIsNoChange) {
     }
     WriteBytes(dir.File(file), bytes);
   }
-  std::map<std::string, std::pair<std::filesystem::file_time_type, ino_t>> stamps;
-  for (const std::string& file : kOutputs) stamps[file] = Stamp(dir.File(file));
+  std::map<std::string, std::string> stamps;
+  for (const std::string& file : kOutputs) stamps[file] = StampOf(dir.File(file));
 
   ProgramResult ran = RunBuiltProgram("quorax", {"/M"}, dir.path());
   ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
-  for (const std::string& file : kOutputs) EXPECT_EQ(Stamp(dir.File(file)), stamps[file]) << file;
+  for (const std::string& file : kOutputs) EXPECT_EQ(StampOf(dir.File(file)), stamps[file]) << file;
   EXPECT_EQ(testing::ScreenRow(ran.out, 20),
             std::string(24, ' ') + "Top lists: 0 created, 8 unchanged");
 
   // The first day of a contest lists nobody: a new list, new files.
   ASSERT_EQ(RunBuiltProgram("quorax", {"/A"}, dir.path()).status, 0);
-  EXPECT_NE(Stamp(dir.File("www/bulletin.png")), stamps["www/bulletin.png"]);
-  EXPECT_NE(Stamp(dir.File("www/index.html")), stamps["www/index.html"]);
+  EXPECT_NE(StampOf(dir.File("www/bulletin.png")), stamps["www/bulletin.png"]);
+  EXPECT_NE(StampOf(dir.File("www/index.html")), stamps["www/index.html"]);
 }
 
 TEST(WebOutputsE2eTest, ADryRunWritesNoneAndAFolderThatCannotBeWrittenStopsTheRunFirst) {

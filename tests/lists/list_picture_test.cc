@@ -31,9 +31,7 @@ TEST(ListPictureTest, IsDotForDotTheAnsiloveCommandsPictureOfTheSameText) {
   testing::TempDir dir;
   const std::string ansi = DrawnScreen("12/31/2026");
   testing::WriteBytes(dir.File("list.ans"), ansi);
-  ASSERT_TRUE(testing::ToolWorks({"ansilove", "-q", "-f", "80x25", "-b", "9", "-c", "80", "-o",
-                                  dir.File("ansilove.png"), dir.File("list.ans")},
-                                 "ansilove"));
+  ASSERT_TRUE(testing::DrawnByAnsilove(dir.File("list.ans"), dir.File("ansilove.png")));
   const std::string picture = DrawListPicture(ansi, SpansOf(ansi, "12/31/2026"));
   EXPECT_TRUE(testing::SamePixels(picture, testing::ReadBytes(dir.File("ansilove.png"))));
   const PictureSize size = PngSize(picture);

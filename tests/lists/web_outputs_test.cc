@@ -86,10 +86,7 @@ TEST(WebOutputsTest, ThePageIsValidAndItsTableHoldsTheNamesAsText) {
             std::string::npos);
   EXPECT_NE(page.bytes().find("src=\"data:image/png;base64," + Base64Encode(png) + "\""),
             std::string::npos);
-  const testing::ProgramResult tidy =
-      testing::RunBuiltProgram("/usr/bin/tidy", {"-q", "-e", dir.File("page.html")}, dir.path());
-  EXPECT_EQ(tidy.status, 0) << tidy.err << tidy.out << " (tidy is in the Debian package tidy)";
-  EXPECT_EQ(tidy.err + tidy.out, "");
+  EXPECT_TRUE(testing::TidyAccepts(dir.File("page.html")));
 
   // Beside its own picture file, the page names it relative to itself.
   const DatedOutput beside = BuildListPage(

@@ -57,7 +57,7 @@ class BulletinTest : public testing::ContextTest {
     mkdir(dir_.File("MISC").c_str(), 0755);
   }
 
-  Context ctx() { return Context{state_, console_, files_, clock_, CreditsEdition(), publisher_}; }
+  Context ctx() { return MakeContext(); }
   std::vector<std::string> Build(int count, bool restarted = false, Date today = {2026, 12, 22}) {
     return Lines(BuildAnsiBulletin(ctx(), list_, count, restarted, today));
   }

@@ -148,7 +148,7 @@ class RankingBoardTest : public testing::ContextTest {
   // Returns what the pass hands to the bulletin.
   RankingOutcome Run(RunMode mode, const Edition& edition = CreditsEdition()) {
     state_.run_mode = mode;
-    Context ctx{state_, console_, files_, clock_, edition, publisher_};
+    Context ctx = MakeContext(edition);
     return RebuildUserFiles(ctx);
   }
   // The same on another file system (a faulty one), a dry run when dry_run_; returns the runtime

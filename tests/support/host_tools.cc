@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "support/test_support.h"
 
 namespace quorax::testing {
@@ -38,6 +40,24 @@ int StatusOf(const std::vector<std::string>& argv) {
   return ::testing::AssertionFailure()
          << "\"" << command << "\" does not work: install the package " << package
          << " (./run-tests installs it when run as root)";
+}
+
+::testing::AssertionResult DrawnByAnsilove(const std::string& ansi_file,
+                                           const std::string& png_file) {
+  return ToolWorks(
+      {"ansilove", "-q", "-f", "80x25", "-b", "9", "-c", "80", "-o", png_file, ansi_file},
+      "ansilove");
+}
+
+::testing::AssertionResult TidyAccepts(const std::string& page) {
+  const std::string folder = std::filesystem::path(page).parent_path().string();
+  const ProgramResult tidy = RunBuiltProgram("/usr/bin/tidy", {"-q", "-e", page}, folder);
+  if (tidy.status == 0 && tidy.err.empty() && tidy.out.empty()) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "tidy -q -e " << page << " ended with status " << tidy.status << ":\n"
+         << tidy.err << tidy.out << " (tidy is in the Debian package tidy)";
 }
 
 std::vector<std::string> AsUnprivileged(const std::string& program, std::string* path, uid_t uid,

@@ -3,9 +3,18 @@
 #include <gd.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorax::testing {
+namespace {
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, row after row; empty when the bytes are no PNG
+};
 
 Pixels PngPixels(const std::string& png) {
   Pixels pixels;
@@ -26,6 +35,8 @@ Pixels PngPixels(const std::string& png) {
   gdImageDestroy(image);
   return pixels;
 }
+
+}  // namespace
 
 ::testing::AssertionResult SamePixels(const std::string& png, const std::string& expected_png) {
   const Pixels got = PngPixels(png);

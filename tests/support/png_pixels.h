@@ -5,20 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace quorax::testing {
-
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB, row after row; empty when the bytes are no PNG
-  bool operator==(const Pixels&) const = default;
-};
-
-Pixels PngPixels(const std::string& png);
 
 // Success when both images have the same size and every pixel the same colour; otherwise the
 // sizes, or the first pixel that differs.

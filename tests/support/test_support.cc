@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,21 @@ std::map<std::string, std::string> FilesWithTimes(const std::string& dir) {
         what + " @" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
   }
   return files;
+}
+
+std::string StampOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
+  return "inode " + std::to_string(st.st_ino) + " @ " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string SubtitleDate(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  const int year = local.tm_year % 100;
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+         (year < 10 ? "0" : "") + std::to_string(year);
 }
 
 std::string BuiltProgram(const std::string& name) {

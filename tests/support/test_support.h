@@ -2,6 +2,7 @@
 #ifndef QUORAX_TESTS_SUPPORT_TEST_SUPPORT_H_
 #define QUORAX_TESTS_SUPPORT_TEST_SUPPORT_H_
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ std::vector<std::string> ListDir(const std::string& dir);
 // of its bytes (a FIFO, a device or a socket by what it is) and its modification time: two views
 // are equal when no file was made, removed, written or touched.
 std::map<std::string, std::string> FilesWithTimes(const std::string& dir);
+// A file's inode and modification time to the nanosecond, as "inode N @ S.NS": two stamps are
+// equal when the file was neither written nor put anew in its place in between, whatever its bytes.
+std::string StampOf(const std::string& path);
+
+// The date of the plain bulletin's subtitle for `when`: month/day/two-digit year ("12/2/26").
+std::string SubtitleDate(std::time_t when = std::time(nullptr));
 
 // How long a test waits, at most, for a program to reach a state or to end before it calls the
 // program hung. Only a bound, never a pause: a test goes on as soon as the state is there. It is
