@@ -15,7 +15,6 @@
 namespace quorax {
 namespace {
 
-using testing::FilesWithTimes;
 using testing::MakeSampleBoard;
 using testing::ProgramResult;
 using testing::RunBuiltProgram;

@@ -25,7 +25,6 @@ using testing::ProgramResult;
 using testing::ReadBytes;
 using testing::RunBuiltProgram;
 using testing::TempDir;
-using testing::WriteBytes;
 
 // A sample board in `dir`/BOARD, with its settings there, whose QUORAX.CFG names RENEGADE.DAT's
 // folder and the bulletin as given (`renegade_path` may name `dir` by "{dir}").

@@ -30,7 +30,6 @@ using testing::ScreenRow;
 using testing::StampOf;
 using testing::SubtitleDate;
 using testing::TempDir;
-using testing::WriteBytes;
 
 constexpr size_t kTrackSize = 43;
 

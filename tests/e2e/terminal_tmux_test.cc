@@ -19,7 +19,6 @@ namespace {
 using std::chrono::milliseconds;
 using testing::BuiltProgram;
 using testing::PaneCapture;
-using testing::PathExists;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::TmuxSession;

@@ -20,8 +20,6 @@ namespace {
 using testing::ExpectRunError;
 using testing::ListDir;
 using testing::ReadBytes;
-using testing::ScopedChdir;
-using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr char kEsc = '\x1b';
