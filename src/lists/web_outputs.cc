@@ -128,9 +128,4 @@ std::vector<Publication> WebPublications(const ListSettings& settings, const Sho
   return files;
 }
 
-std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
-                                         const ListFile& ansi) {
-  return WebPublications(settings, list, [&ansi] { return ansi; });
-}
-
 }  // namespace quorax

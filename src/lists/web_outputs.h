@@ -46,10 +46,6 @@ std::string PictureFileFromPage(const std::string& page, const std::string& pict
 std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
                                          const std::function<ListFile()>& make_ansi);
 
-// The same from an ANSI form `ansi` already made.
-std::vector<Publication> WebPublications(const ListSettings& settings, const ShownList& list,
-                                         const ListFile& ansi);
-
 }  // namespace quorax
 
 #endif  // QUORAX_LISTS_WEB_OUTPUTS_H_

@@ -410,10 +410,12 @@ std::vector<Publication> BulletinWebPublications(const Context& ctx, const Lists
                                                  const ListRunFacts& facts, std::string bulletin) {
   if (!lists.bulletin) return {};
   const ShownList shown = ShownBulletinList(ctx, outcome.list, outcome.list_length, facts);
-  ListFile ansi;
-  ansi.bytes = std::move(bulletin);
-  ansi.date_spans = SpansOf(ansi.bytes, facts.date);
-  return WebPublications(*lists.bulletin, shown, ansi);
+  return WebPublications(*lists.bulletin, shown, [&] {
+    ListFile ansi;
+    ansi.date_spans = SpansOf(bulletin, facts.date);
+    ansi.bytes = std::move(bulletin);
+    return ansi;
+  });
 }
 
 }  // namespace
